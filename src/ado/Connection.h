@@ -1,0 +1,87 @@
+#pragma once
+// An ADO-shaped connection over Qt SQL. The connection string is kept exactly
+// as given; Open maps it to a Qt driver (see ConnectionString.h). Statements
+// arrive in the SQL Server dialect and are rewritten for the engine just
+// before they run. Virtual so that tests can record the calls it receives.
+#include "ado/AdoError.h"
+#include "ado/Errors.h"
+#include "ado/Recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace ado {
+
+enum class Engine { None, SqlServer, Oracle, Sqlite, OtherOdbc };
+
+enum CursorLocation : long { adUseServer = 2, adUseClient = 3 };
+enum SchemaEnum : int { adSchemaColumns = 4, adSchemaTables = 20 };
+
+class Connection {
+public:
+    Connection();
+    virtual ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens with `connectionString` (or ConnectionString() when empty). Throws
+    // AdoError 3705 when already open; on failure fills Errors() and throws.
+    virtual void Open(const QString& connectionString = {}, const QString& user = {},
+                      const QString& password = {}, long options = -1);
+    virtual void Close();  // throws 3704 when closed
+    virtual long State() const;
+
+    // Runs one statement. Returns the rows of a query, or nullptr for a
+    // statement without result. On failure fills Errors() and throws AdoError.
+    virtual std::unique_ptr<Recordset> Execute(const QString& text, long* recordsAffected = nullptr,
+                                               long options = -1);
+    virtual long BeginTrans();  // returns the nesting level (1)
+    virtual void CommitTrans();
+    virtual void RollbackTrans();
+
+    Errors& GetErrors() { return errors_; }
+    const Errors& GetErrors() const { return errors_; }
+
+    long CursorLocation() const { return cursorLocation_; }
+    void SetCursorLocation(long v) { cursorLocation_ = v; }
+    long CommandTimeout() const { return commandTimeout_; }
+    void SetCommandTimeout(long seconds) { commandTimeout_ = seconds; }
+    long IsolationLevel() const { return isolationLevel_; }
+    void SetIsolationLevel(long v) { isolationLevel_ = v; }
+    QString DefaultDatabase() const { return defaultDatabase_; }
+    virtual void SetDefaultDatabase(const QString& name);
+    QString ConnectionString() const { return connectionString_; }
+    void SetConnectionString(const QString& s) { connectionString_ = s; }
+
+    // Schema rowsets: adSchemaTables (TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME,
+    // TABLE_TYPE) and adSchemaColumns (TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME,
+    // COLUMN_NAME, ORDINAL_POSITION, IS_NULLABLE, DATA_TYPE,
+    // CHARACTER_MAXIMUM_LENGTH). Restrictions: catalog, schema, table, column;
+    // an empty or missing entry restricts nothing.
+    virtual std::unique_ptr<Recordset> OpenSchema(int schema, const QStringList& restrictions = {});
+
+    // The engine behind the open connection (None while closed).
+    Engine engine() const { return engine_; }
+
+    // Used by Recordset::Open: runs a query and fills `rs`.
+    virtual void OpenRecordset(Recordset& rs, const QString& source, long cursorType, long lockType);
+
+protected:
+    // Records a failure in Errors() and returns the error to throw.
+    AdoError fail(const Error& e);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+    Errors errors_;
+    QString connectionString_;
+    QString defaultDatabase_;
+    long cursorLocation_ = adUseServer;
+    long commandTimeout_ = 30;
+    long isolationLevel_ = 4096;
+    Engine engine_ = Engine::None;
+};
+
+}  // namespace ado

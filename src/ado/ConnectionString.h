@@ -1,0 +1,34 @@
+#pragma once
+// Maps an ADO/OLE DB connection string onto a Qt SQL driver and its settings.
+#include "ado/Connection.h"
+
+#include <QString>
+
+namespace ado {
+
+// ODBC driver names used for the OLE DB providers; settings with defaults.
+struct DriverSettings {
+    QString sqlServerOdbcDriver = QStringLiteral("FreeTDS");
+    QString sqlServerExtra = QStringLiteral("TDS_Version=7.4;");
+    QString oracleOdbcDriver = QStringLiteral("Oracle 19 ODBC driver");
+    static DriverSettings& instance();  // read once from the environment / settings
+};
+
+struct DriverTarget {
+    QString qtDriver;      // "QSQLITE" or "QODBC"
+    QString databaseName;  // file path for QSQLITE, the ODBC string for QODBC
+    QString user;
+    QString password;
+    Engine engine = Engine::None;
+};
+
+// Value of `key` in a "k=v;k=v" string: case-insensitive, blanks around key and value ignored.
+QString connectionStringValue(const QString& connectionString, const QString& key);
+
+// SQLOLEDB with Server=sqlite (any case) -> SQLite file named by Database;
+// SQLOLEDB otherwise -> ODBC SQL Server driver; OraOLEDB -> ODBC Oracle driver;
+// the Jet providers -> SQLite file named by Data Source; DRIVER=/DSN= -> ODBC as is
+// (a DRIVER={SQLite3} string is recognised as the SQLite engine).
+DriverTarget mapConnectionString(const QString& connectionString, const DriverSettings& settings);
+
+}  // namespace ado
