@@ -5,6 +5,7 @@
 // ScriptedInteraction (tests), ConsoleInteraction (cendral-cli).
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace suite {
 
@@ -20,6 +21,13 @@ enum MsgAnswer : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnor
 inline int buttonsOf(int style) { return style & 0x0F; }
 inline int iconOf(int style) { return style & 0xF0; }
 inline int defaultButtonOf(int style) { return style & 0xF00; }
+
+// The answers of a style's buttons, in the order the suite shows them
+// (vbAbortRetryIgnore: 3, 4, 5). An unknown button set is OK alone.
+std::vector<int> answersOf(int style);
+// The answer a message box gives by its default button (the first button
+// when the style names a default the set does not have).
+int defaultAnswer(int style);
 
 class Interaction {
 public:

@@ -13,10 +13,10 @@ namespace suite {
 
 struct Shown {
     enum Kind { Message, Input, Date, OpenFile, ProgressOpen, ProgressUpdate, ProgressClose, Document } kind;
-    QString text;   // message text, prompt, file-dialog filter, progress caption or first line
+    QString text;   // message text, prompt, file-dialog filter, progress caption or first line, date prompt's current text
     QString title;  // title, or the second progress line
-    int style = 0;  // message style; for ProgressUpdate unused
-    QString extra;  // third progress line; document path
+    int style = 0;  // message style; for Document 1 when a print preview was asked
+    QString extra;  // input box's default text; third progress line; document path
 };
 
 class ScriptedInteraction : public Interaction {
@@ -37,18 +37,16 @@ public:
 
     std::vector<Shown> messages() const;  // only the message boxes
 
-    int messageBox(const QString& text, int style, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
-    QString datePrompt(const QString& current) override;
+    int messageBox(const QString& text, int style = vbOKOnly, const QString& title = {}) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title = {},
+                                    const QString& defaultText = {}) override;
+    QString datePrompt(const QString& current = {}) override;
     std::optional<QString> openFile(const QString& title, const QString& filter) override;
     void progressOpen(const QString& caption) override;
-    bool progressUpdate(const QString& line1, const QString& line2, const QString& line3) override;
+    bool progressUpdate(const QString& line1, const QString& line2 = {}, const QString& line3 = {}) override;
     void progressClose() override;
     void processEvents() override;
     bool openDocument(const QString& path, bool printPreview) override;
 };
-
-// The answer a message box gives by its default button.
-int defaultAnswer(int style);
 
 }  // namespace suite

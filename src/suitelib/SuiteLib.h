@@ -19,7 +19,9 @@ public:
 
     QString NormalizarCarpeta(const QString& folder) const;           // ends with a separator
     QVariant NullSafe(const QVariant& value) const;                   // NULL -> empty text
-    QString QuitarCaracteres(const QString& text, QChar c1, QChar c2 = QChar(), QChar c3 = QChar()) const;
+    // The text without c1, c2 and c3 (those given; QChar(0) is a character too).
+    QString QuitarCaracteres(const QString& text, QChar c1, std::optional<QChar> c2 = std::nullopt,
+                             std::optional<QChar> c3 = std::nullopt) const;
     QString Reemplazar(const QString& text, const QString& find, const QString& repl) const;
     QString Reemplazar2(const QString& text, const QString& find, const QString& repl) const;
     double TextoAImporte(const QString& text) const;                  // currency amount (4 decimals)

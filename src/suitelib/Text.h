@@ -11,12 +11,15 @@ namespace suite {
 // Doubles every single quote, for a value placed between quotes in SQL.
 QString sqlQuote(const QString& value);
 
-// The leading number of a text ("12abc" 12, " 1.0" 1, "-3,5" -3.5 read with "." or ",",
-// "abc" 0): what the suite's Val() gives. Blanks before the number are skipped.
+// The leading number of a text ("12abc" 12, " 1.0" 1, "-3,5" -3, "1e3" 1000,
+// "abc" 0): what the suite's Val() gives. Blanks before the number are skipped;
+// "." is the only decimal separator.
 double leadingNumber(const QString& text);
 
-// Is this a date? Day-month-year with "/" or "-" (two- or four-digit year),
-// optionally followed by a time hh:mm[:ss]; or ISO yyyy-mm-dd[ hh:mm[:ss]].
+// Is this a date? Day-month-year with "/" or "-" (two- or four-digit year;
+// 00-29 are 2000-2029, 30-99 are 1930-1999), optionally followed by a time
+// hh:mm[:ss]; or ISO yyyy-mm-dd[ hh:mm[:ss[.fff]]]. Blanks around are ignored;
+// the date must exist (31/02 is not a date).
 bool isDate(const QString& text);
 // The date (and time) such a text names; nullopt when isDate is false.
 std::optional<QDateTime> parseDate(const QString& text);

@@ -1,0 +1,59 @@
+#pragma once
+// The program's Interaction: Qt dialogs with the suite's Spanish buttons.
+#include "suitelib/Interaction.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
+namespace suite {
+
+class ProgressWindow;
+
+class QtInteraction : public Interaction {
+public:
+    // Dialogs are centred on `parent`, else on the active window.
+    explicit QtInteraction(QWidget* parent = nullptr);
+    ~QtInteraction() override;
+
+    void setParentWindow(QWidget* parent) { parent_ = parent; }
+
+    int messageBox(const QString& text, int style = vbOKOnly, const QString& title = {}) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title = {},
+                                    const QString& defaultText = {}) override;
+    QString datePrompt(const QString& current = {}) override;
+    std::optional<QString> openFile(const QString& title, const QString& filter) override;
+    void progressOpen(const QString& caption) override;
+    bool progressUpdate(const QString& line1, const QString& line2 = {}, const QString& line3 = {}) override;
+    void progressClose() override;
+    void processEvents() override;
+    bool openDocument(const QString& path, bool printPreview) override;
+
+    // The message box messageBox() shows, built but not shown: text, title,
+    // icon, buttons in the suite's order with their Spanish texts, default
+    // and escape buttons.
+    static std::unique_ptr<QMessageBox> buildMessageBox(const QString& text, int style, const QString& title,
+                                                        QWidget* parent = nullptr);
+    // The answer (1..7) of the button that closed `box`; the escape button's
+    // when none was clicked.
+    static int answerOf(const QMessageBox& box);
+    // "Desc |*.MDB|Desc2|*.a;*.b" -> "Desc (*.MDB *.mdb);;Desc2 (*.a *.A *.b *.B)".
+    static QString qtFilter(const QString& suiteFilter);
+
+    ProgressWindow* progressWindow() const { return progress_.get(); }
+
+private:
+    QWidget* dialogParent() const;
+
+    QPointer<QWidget> parent_;
+    std::unique_ptr<ProgressWindow> progress_;
+    QElapsedTimer sinceRepaint_;
+};
+
+// The text as a Qt widget shows it: the suite's "\r\n" breaks become "\n".
+QString withQtLineBreaks(const QString& text);
+
+}  // namespace suite

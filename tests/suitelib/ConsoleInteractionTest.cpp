@@ -1,0 +1,142 @@
+#include "suitelib/ConsoleInteraction.h"
+
+#include <QCoreApplication>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace suite;
+
+namespace {
+
+// A console whose terminal is two temporary files: what the "user" types and
+// what the program writes on standard error.
+class Console {
+public:
+    explicit Console(const char* typed = "", bool yes = false, bool interactive = false)
+        : in_(std::tmpfile()), err_(std::tmpfile()) {
+        std::fputs(typed, in_);
+        std::rewind(in_);
+        ui_ = std::make_unique<ConsoleInteraction>(yes, in_, err_);
+        ui_->setInteractive(interactive);
+    }
+    ~Console() {
+        ui_.reset();
+        std::fclose(in_);
+        std::fclose(err_);
+    }
+    ConsoleInteraction& ui() { return *ui_; }
+    QString written() {
+        std::fflush(err_);
+        std::rewind(err_);
+        QByteArray bytes;
+        char buffer[512];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, err_)) > 0)
+            bytes.append(buffer, static_cast<qsizetype>(n));
+        return QString::fromLocal8Bit(bytes);
+    }
+
+private:
+    std::FILE* in_;
+    std::FILE* err_;
+    std::unique_ptr<ConsoleInteraction> ui_;
+};
+
+volatile std::sig_atomic_t g_testHandlerRan = 0;
+extern "C" void testHandler(int) { g_testHandlerRan = 1; }
+
+}  // namespace
+
+TEST(ConsoleInteraction, MessagesGoToStandardErrorWithTheirTitle) {
+    Console console;
+    EXPECT_EQ(console.ui().messageBox(QStringLiteral("Se detectaron diferencias en la recepción!!!"),
+                                      vbInformation, QStringLiteral("Aviso al Usuario")),
+              vbOK);
+    EXPECT_EQ(console.ui().messageBox(QStringLiteral("línea 1\r\nlínea 2"), vbOKOnly, QStringLiteral("ATENCIÓN")),
+              vbOK);
+    EXPECT_EQ(console.written(), QStringLiteral("Aviso al Usuario: Se detectaron diferencias en la recepción!!!\n"
+                                                "ATENCIÓN: línea 1\nlínea 2\n"));
+}
+
+TEST(ConsoleInteraction, QuestionsAnsweredByFlagTerminalOrTheSafeAnswer) {
+    struct Case {
+        const char* name;
+        int style;
+        bool yes;
+        bool interactive;
+        const char* typed;
+        int expected;
+    } cases[] = {
+        {"no terminal", vbYesNo + vbQuestion, false, false, "s\n", vbNo},
+        {"--si", vbYesNo + vbQuestion + vbDefaultButton2, true, false, "", vbYes},
+        {"--si on OK/Cancel", vbOKCancel, true, false, "", vbOK},
+        {"typed s", vbYesNo, false, true, "s\n", vbYes},
+        {"typed sí", vbYesNo, false, true, "Sí\n", vbYes},
+        {"typed n", vbYesNo, false, true, "n\n", vbNo},
+        {"blank then n", vbYesNo, false, true, "\n\nn\n", vbNo},
+        {"end of input", vbYesNo, false, true, "", vbNo},
+        {"errors without terminal", vbAbortRetryIgnore + vbCritical, false, false, "", vbAbort},
+        {"--si does not answer errors", vbAbortRetryIgnore + vbCritical, true, false, "", vbAbort},
+        {"typed r", vbAbortRetryIgnore, false, true, "r\n", vbRetry},
+        {"typed i", vbAbortRetryIgnore, false, true, "i\n", vbIgnore},
+        {"yes/no/cancel without terminal", vbYesNoCancel, false, false, "", vbNo},
+        {"retry/cancel without terminal", vbRetryCancel, false, false, "", vbCancel},
+    };
+    for (const Case& c : cases) {
+        Console console(c.typed, c.yes, c.interactive);
+        EXPECT_EQ(console.ui().messageBox(QStringLiteral("¿Desea continuar?"), c.style, QStringLiteral("ATENCIÓN")),
+                  c.expected)
+            << c.name;
+    }
+}
+
+TEST(ConsoleInteraction, PromptsNeedATerminal) {
+    Console none;
+    EXPECT_EQ(none.ui().inputBox(QStringLiteral("Tamaño")), std::nullopt);
+    EXPECT_EQ(none.ui().datePrompt(), QString());
+    EXPECT_EQ(none.ui().openFile(QStringLiteral("Buscar"), QStringLiteral("x|*.MDB")), std::nullopt);
+    EXPECT_FALSE(none.ui().openDocument(QStringLiteral("/tmp/libro.xlsx"), true));
+
+    Console typed("\n31/02/2007\n5/3/07\n", false, true);
+    EXPECT_EQ(typed.ui().inputBox(QStringLiteral("Tamaño"), QString(), QStringLiteral("100")), QStringLiteral("100"));
+    EXPECT_EQ(typed.ui().datePrompt(), QStringLiteral("05/03/2007"));  // the impossible date is asked again
+}
+
+TEST(ConsoleInteraction, ProgressLinesAndCtrlCAsTheStopButton) {
+    struct sigaction mine {};
+    mine.sa_handler = testHandler;
+    sigemptyset(&mine.sa_mask);
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGINT, &mine, &before), 0);
+
+    {
+        Console console;
+        console.ui().progressOpen(QStringLiteral("Anulando Transmision..."));
+        EXPECT_FALSE(console.ui().progressUpdate(QStringLiteral("CO_ASIENTOS"), QStringLiteral("1 de 2")));
+        std::raise(SIGINT);
+        EXPECT_EQ(g_testHandlerRan, 0);  // the progress window's handler took it
+        EXPECT_TRUE(console.ui().progressUpdate(QStringLiteral("CO_ASIENTOS"), QStringLiteral("2 de 2")));
+        EXPECT_TRUE(console.ui().progressUpdate(QStringLiteral("CO_DETALLE"), QStringLiteral("1 de 1")));
+        console.ui().progressClose();
+        // Not a terminal: one line per table, no redrawn bar.
+        EXPECT_EQ(console.written(), QStringLiteral("CO_ASIENTOS\nCO_DETALLE\n"));
+
+        // Closed: Ctrl+C goes back to whoever had it.
+        std::raise(SIGINT);
+        EXPECT_EQ(g_testHandlerRan, 1);
+
+        // The next job starts without the old request.
+        console.ui().progressOpen(QStringLiteral("Exportando a Excel"));
+        EXPECT_FALSE(console.ui().progressUpdate(QStringLiteral("Exportando a Excel")));
+    }  // destroyed while open: the handler is put back too
+
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, testHandler);
+    sigaction(SIGINT, &before, nullptr);
+}

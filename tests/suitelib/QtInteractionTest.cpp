@@ -1,0 +1,168 @@
+#include "suitelib/QtDialogs.h"
+#include "suitelib/QtInteraction.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace suite;
+
+namespace {
+
+QStringList buttonTexts(const QMessageBox& box) {
+    QStringList texts;
+    for (QAbstractButton* b : box.buttons())
+        texts << b->text();
+    return texts;
+}
+
+QString textOf(QAbstractButton* b) { return b ? b->text() : QStringLiteral("<none>"); }
+
+// The program names itself "Cendral"; the tests do the same for their run.
+class AppName {
+public:
+    AppName() : old_(QCoreApplication::applicationName()) { QCoreApplication::setApplicationName(QStringLiteral("Cendral")); }
+    ~AppName() { QCoreApplication::setApplicationName(old_); }
+
+private:
+    QString old_;
+};
+
+}  // namespace
+
+TEST(QtMessageBox, ButtonsIconAndDefaultAsTheStyleSays) {
+    struct Case {
+        int style;
+        QStringList buttons;
+        QMessageBox::Icon icon;
+        const char* defaultButton;
+        const char* escapeButton;
+    } cases[] = {
+        {vbOKOnly, {"Aceptar"}, QMessageBox::NoIcon, "Aceptar", "Aceptar"},
+        {vbOKCancel + vbExclamation, {"Aceptar", "Cancelar"}, QMessageBox::Warning, "Aceptar", "Cancelar"},
+        {vbAbortRetryIgnore + vbCritical, {"Abortar", "Reintentar", "Ignorar"}, QMessageBox::Critical, "Abortar",
+         "Abortar"},
+        {vbYesNoCancel + vbQuestion + vbDefaultButton3, {"Sí", "No", "Cancelar"}, QMessageBox::Question, "Cancelar",
+         "Cancelar"},
+        {vbYesNo + vbQuestion + vbDefaultButton2, {"Sí", "No"}, QMessageBox::Question, "No", "No"},
+        {vbRetryCancel + vbInformation, {"Reintentar", "Cancelar"}, QMessageBox::Information, "Reintentar", "Cancelar"},
+    };
+    for (const Case& c : cases) {
+        const auto box = QtInteraction::buildMessageBox(QStringLiteral("texto"), c.style, QStringLiteral("Título"));
+        EXPECT_EQ(buttonTexts(*box), c.buttons) << c.style;
+        EXPECT_EQ(box->icon(), c.icon) << c.style;
+        EXPECT_EQ(textOf(box->defaultButton()), QString::fromUtf8(c.defaultButton)) << c.style;
+        EXPECT_EQ(textOf(box->escapeButton()), QString::fromUtf8(c.escapeButton)) << c.style;
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Título"));
+    }
+}
+
+TEST(QtMessageBox, PlainTextWithLineBreaksAndTheAppNameAsDefaultTitle) {
+    AppName name;
+    const auto box = QtInteraction::buildMessageBox(
+        QStringLiteral("Verifique las siguientes opciones: \r\n\r\n1) <b>letras</b>"), vbCritical, QString());
+    EXPECT_EQ(box->text(), QStringLiteral("Verifique las siguientes opciones: \n\n1) <b>letras</b>"));
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Cendral"));
+}
+
+TEST(QtMessageBox, EachButtonGivesItsAnswer) {
+    const int expected[] = {vbYes, vbNo, vbCancel};
+    for (int i = 0; i < 3; ++i) {
+        const auto box = QtInteraction::buildMessageBox(QStringLiteral("¿Guardar?"), vbYesNoCancel, QString());
+        box->buttons().at(i)->click();
+        EXPECT_EQ(QtInteraction::answerOf(*box), expected[i]);
+    }
+    // Closed without a button: the escape button's answer.
+    const auto box = QtInteraction::buildMessageBox(QStringLiteral("x"), vbAbortRetryIgnore, QString());
+    EXPECT_EQ(QtInteraction::answerOf(*box), vbAbort);
+}
+
+TEST(QtMessageBox, ShownBoxReturnsTheClickedAnswer) {
+    QtInteraction ui;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QStringLiteral("Reintentar"))
+                b->click();
+    });
+    EXPECT_EQ(ui.messageBox(QStringLiteral("Ha ocurrido el Siguiente Error (5) x"), 18, QStringLiteral("t")), vbRetry);
+}
+
+TEST(QtFileDialog, TranslatesTheSuitesFilter) {
+    struct Case {
+        const char* suite;
+        const char* qt;
+    } cases[] = {
+        {"Base de Datos de Microsoft Access |*.MDB", "Base de Datos de Microsoft Access (*.MDB *.mdb)"},
+        {"Libros|*.xlsx;*.xls|Todos|*.*", "Libros (*.xlsx *.XLSX *.xls *.XLS);;Todos (*.*)"},
+        {"Texto|", "Texto (*)"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtInteraction::qtFilter(QString::fromUtf8(c.suite)), QString::fromUtf8(c.qt)) << c.suite;
+}
+
+TEST(QtProgress, ShowsLinesAndReportsTheStopButton) {
+    QtInteraction ui;
+    ui.progressOpen(QStringLiteral("Anulando Transmision..."));
+    ProgressWindow* window = ui.progressWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Anulando Transmision..."));
+    EXPECT_EQ(window->stopButton()->text(), QStringLiteral("Detener"));
+
+    EXPECT_FALSE(ui.progressUpdate(QStringLiteral("CO_ASIENTOS"), QStringLiteral("1 de 3")));
+    EXPECT_EQ(window->line(1), QStringLiteral("CO_ASIENTOS"));
+    EXPECT_EQ(window->line(2), QStringLiteral("1 de 3"));
+    EXPECT_EQ(window->line(3), QString());
+
+    window->stopButton()->click();
+    // Reported at once, even between repaints.
+    EXPECT_TRUE(ui.progressUpdate(QStringLiteral("CO_ASIENTOS"), QStringLiteral("2 de 3")));
+    EXPECT_TRUE(ui.progressUpdate(QStringLiteral("CO_ASIENTOS"), QStringLiteral("3 de 3")));
+    ui.progressClose();
+    EXPECT_FALSE(window->isVisible());
+
+    // A new job starts without the old request.
+    ui.progressOpen(QStringLiteral("Exportando a Excel"));
+    EXPECT_FALSE(ui.progressUpdate(QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
+                                   QStringLiteral("celda")));
+    ui.progressClose();
+}
+
+TEST(QtDatePrompt, StartsOnTheGivenDateAndAnswersDayMonthYear) {
+    DatePromptDialog given(QStringLiteral("05/03/2007"));
+    EXPECT_EQ(given.calendar()->selectedDate(), QDate(2007, 3, 5));
+    EXPECT_EQ(given.pickedText(), QStringLiteral("05/03/2007"));
+
+    DatePromptDialog none(QStringLiteral("no es fecha"));
+    EXPECT_EQ(none.calendar()->selectedDate(), QDate::currentDate());
+
+    QtInteraction ui;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<DatePromptDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->calendar()->setSelectedDate(QDate(2026, 12, 8));
+        dialog->accept();
+    });
+    EXPECT_EQ(ui.datePrompt(QStringLiteral("01/01/2026")), QStringLiteral("08/12/2026"));
+
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = QApplication::activeModalWidget())
+            qobject_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_EQ(ui.datePrompt(QStringLiteral("01/01/2026")), QString());
+}
+
+TEST(QtDocument, MissingFileIsNotOpened) {
+    QtInteraction ui;
+    EXPECT_FALSE(ui.openDocument(QStringLiteral("/no/existe/libro.xlsx"), true));
+}
