@@ -195,6 +195,11 @@ bool ConsoleInteraction::progressUpdate(const QString& line1, const QString& lin
     if (line1 != lastTable_ || now - lastDraw_ >= kRedrawEvery) {
         drawProgress(line1, line2);
         lastDraw_ = now;
+        pending_ = false;
+    } else {
+        pendingLine1_ = line1;
+        pendingLine2_ = line2;
+        pending_ = true;
     }
     return g_stopRequested != 0;
 }
@@ -225,6 +230,10 @@ void ConsoleInteraction::drawProgress(const QString& line1, const QString& line2
 }
 
 void ConsoleInteraction::endProgressLine() {
+    // The bar is left showing where the work stood, not its last redraw.
+    if (pending_ && progressDrawn_)
+        drawProgress(pendingLine1_, pendingLine2_);
+    pending_ = false;
     if (progressDrawn_)
         write(QStringLiteral("\n"));
     progressDrawn_ = false;

@@ -51,6 +51,8 @@ private:
     struct sigaction previous_ {};
     bool progressDrawn_ = false;
     QString lastTable_;
+    QString pendingLine1_, pendingLine2_;  // an update not drawn yet
+    bool pending_ = false;
     std::chrono::steady_clock::time_point lastDraw_{};
 };
 
