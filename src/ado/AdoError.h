@@ -3,6 +3,7 @@
 // routine that mirrors the suite's run-time errors, throws. Handlers read its
 // number, description and source exactly as the suite's handlers read Err.
 #include <QString>
+#include <cstdint>
 #include <stdexcept>
 
 namespace ado {
@@ -17,13 +18,18 @@ enum ErrorNumber : long {
     errObjectOpen = 3705,            // operation not allowed when the object is open
     errNoCurrentRecord = 3021,       // BOF or EOF is true
     errConversion = 3421,            // value of the wrong type for the operation
+    errArguments = 3001,             // arguments of the wrong type, out of range or in conflict
+    errProviderNotFound = 3706,      // the connection string names no provider we can reach
+    errNotCapable = 3251,            // the object or provider cannot do the requested operation
 };
 
-// HRESULT-style numbers of provider failures (as ADO reports them in Err.Number).
-constexpr long hrUnspecified = static_cast<long>(0x80004005u);     // E_FAIL, anything else
-constexpr long hrIntegrity = static_cast<long>(0x80040E2Fu);       // integrity violation (duplicate key, NOT NULL)
-constexpr long hrNoSuchTable = static_cast<long>(0x80040E37u);     // table does not exist
-constexpr long hrCommandText = static_cast<long>(0x80040E14u);     // error in the command text
+// HRESULT-style numbers of provider failures, negative as ADO reports them in Err.Number.
+constexpr long hrUnspecified = static_cast<long>(static_cast<std::int32_t>(0x80004005u));     // E_FAIL, anything else
+constexpr long hrIntegrity = static_cast<long>(static_cast<std::int32_t>(0x80040E2Fu));       // integrity violation (duplicate key, NOT NULL)
+constexpr long hrNoSuchTable = static_cast<long>(static_cast<std::int32_t>(0x80040E37u));     // table does not exist
+constexpr long hrCommandText = static_cast<long>(static_cast<std::int32_t>(0x80040E14u));     // error in the command text
+constexpr long hrNoTransaction = static_cast<long>(static_cast<std::int32_t>(0x8004D00Eu));   // commit or rollback without a transaction
+constexpr long hrTransactionExists = static_cast<long>(static_cast<std::int32_t>(0x8004D013u)); // a second BeginTrans on the same connection
 
 class AdoError : public std::runtime_error {
 public:

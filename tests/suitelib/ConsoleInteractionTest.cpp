@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

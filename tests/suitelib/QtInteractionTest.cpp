@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
