@@ -284,7 +284,7 @@ private:
     bool statementStart_ = true;
     qsizetype skipFrom_ = -1, skipTo_ = -1;  // nodes a rule has already written or dropped
     const Node* previous_ = nullptr;        // previous significant node of the input
-    // ORDER BY terms get SQL Server's case-insensitive order.
+    // ORDER BY and GROUP BY terms get SQL Server's case-insensitive order and grouping.
     enum class Term { None, Waiting, Open, Done } term_ = Term::None;
     qsizetype termEnd_ = 0;
 };
@@ -312,10 +312,10 @@ QString LevelWriter::run() {
     return out_;
 }
 
-// Follows the terms of an ORDER BY; true when `x` belongs to one.
+// Follows the terms of an ORDER BY or GROUP BY; true when `x` belongs to one.
 bool LevelWriter::orderTerm(const Node& x, const Node* before) {
     if (term_ == Term::None) {
-        if (x.isWord(u"BY") && before && before->isWord(u"ORDER")) term_ = Term::Waiting;
+        if (x.isWord(u"BY") && before && (before->isWord(u"ORDER") || before->isWord(u"GROUP"))) term_ = Term::Waiting;
         return false;
     }
     if (x.isPunct(u",")) {
@@ -332,7 +332,10 @@ bool LevelWriter::orderTerm(const Node& x, const Node* before) {
         term_ = Term::Done;
         return false;
     }
-    if (x.isPunct(u";") || x.isWord(u"LIMIT") || x.isWord(u"OFFSET") || x.isWord(u"FOR") || x.isWord(u"OPTION")) {
+    static const QStringList ends = {QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"), QStringLiteral("FOR"),
+                                     QStringLiteral("OPTION"), QStringLiteral("HAVING"), QStringLiteral("ORDER"),
+                                     QStringLiteral("UNION"),  QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT")};
+    if (x.isPunct(u";") || (x.is(Kind::Word) && ends.contains(x.token.text, Qt::CaseInsensitive))) {
         closeTerm();
         term_ = Term::None;
         return false;
@@ -439,7 +442,8 @@ bool LevelWriter::writeWord(qsizetype i, qsizetype j, bool first, const Node* be
 }
 
 // SELECT [DISTINCT] TOP n: drops the TOP and keeps n for a LIMIT at the end
-// of this SELECT. TOP n PERCENT and WITH TIES have no LIMIT form and stay.
+// of this SELECT. TOP 100 PERCENT is every row; other PERCENTs and WITH TIES
+// have no LIMIT form and stay.
 void LevelWriter::takeTop(qsizetype j) {
     qsizetype top = j;
     if (top < n_.size() && (n_[top].isWord(u"DISTINCT") || n_[top].isWord(u"ALL")))
@@ -448,8 +452,12 @@ void LevelWriter::takeTop(qsizetype j) {
     const qsizetype count = nextSignificant(n_, top + 1);
     if (count >= n_.size() || !(n_[count].is(Kind::Number) || n_[count].group)) return;
     const qsizetype rest = nextSignificant(n_, count + 1);
-    if (rest < n_.size() && (n_[rest].isWord(u"PERCENT") || n_[rest].isWord(u"WITH"))) return;
     const Node& c = n_[count];
+    if (rest < n_.size() && n_[rest].isWord(u"PERCENT")) {
+        if (c.is(Kind::Number) && c.token.text == u"100") skip(top, nextSignificant(n_, rest + 1) - 1);  // all rows
+        return;
+    }
+    if (rest < n_.size() && n_[rest].isWord(u"WITH")) return;
     if (!c.group) {
         limit_ = c.token.text;
     } else {
