@@ -5,8 +5,8 @@
 
 class Sesion;
 
-// Value of `clave` ("@Server", ...) in a parameter string: found case-insensitively
-// anywhere, up to the next ";", equals signs removed, trimmed.
+// Value of `clave` ("@Server", ...) in a parameter string: the first whole key
+// found case-insensitively anywhere, up to the next ";", equals signs removed, trimmed.
 QString LeerParametro(const QString& parametros, const QString& clave);
 // Host part of a server specification: after the first "/", before the first ":".
 QString NombreServidor(const QString& servidor);
