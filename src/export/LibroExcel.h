@@ -1,0 +1,54 @@
+#pragma once
+// One new workbook with one sheet, written with libxlsxwriter: the heading
+// row and its formats, the cells, the column widths, and the file itself.
+// Rows and columns are numbered from 1, as the spreadsheet numbers them.
+//
+// The workbook is written beside its destination under a temporary name and
+// moved into place only when complete, so a failed export never leaves a
+// broken file nor destroys an earlier one of the same name.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace exportacion {
+
+class LibroExcel {
+public:
+    // Prepares the workbook for `archivo`. The folder must exist and accept
+    // files; valido() says whether it does.
+    explicit LibroExcel(const QString& archivo);
+    ~LibroExcel();
+    LibroExcel(const LibroExcel&) = delete;
+    LibroExcel& operator=(const LibroExcel&) = delete;
+
+    bool valido() const { return libro_ != nullptr; }
+
+    // Called once, before the cells. Heading row: texts as given, continuous
+    // thin borders, grey fill, blue font; grid widths in twips become
+    // character widths (twips / 90); font size 8 on every column.
+    void FormatearEncabezados(const QStringList& encabezados, const std::vector<long>& anchosTwips);
+    // A data cell, written as text.
+    void Escribir(int fila, int columna, const QString& texto);
+    // Writes the file. False when it could not be written completely.
+    bool Guardar();
+
+    // Character width of a grid width in twips, within what the spreadsheet
+    // accepts. The grid's default width (-1) gets the spreadsheet's own
+    // default, which is about as wide.
+    static double anchoEnCaracteres(long twips);
+
+private:
+    QString archivo_;
+    QString temporal_;
+    lxw_workbook* libro_ = nullptr;
+    lxw_worksheet* hoja_ = nullptr;
+    lxw_format* formatoEncabezado_ = nullptr;
+    lxw_format* formatoDatos_ = nullptr;
+    bool fallo_ = false;
+};
+
+}  // namespace exportacion
