@@ -27,7 +27,7 @@ protected:
         for (const char* v : kVariables) guardadas_.push_back({v, qgetenv(v), qEnvironmentVariableIsSet(v)});
         qputenv("HOME", QFile::encodeName(casa_.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(casa_.filePath("config")));
-        unsetenv("XDG_DOCUMENTS_DIR");
+        qunsetenv("XDG_DOCUMENTS_DIR");
         documentos_ = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         ASSERT_TRUE(documentos_.startsWith(casa_.path())) << documentos_.toStdString();
     }
@@ -40,7 +40,7 @@ protected:
         }
     }
 
-    static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"};
+    static constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "CENDRAL_HOME"};
     struct Guardada {
         const char* nombre;
         QByteArray valor;
@@ -104,6 +104,25 @@ TEST_F(CarpetaDocumentos, TableNamesCannotLeadTheWorkbookOutOfTheFolder) {
     const ExportResult r = ExportarGrilla(kGrilla, false, ui, "../../" + casa_.path() + "/x");
     ASSERT_TRUE(r.saved);
     EXPECT_EQ(QFileInfo(r.path).absolutePath(), documentos_);
+}
+
+TEST_F(CarpetaDocumentos, WithoutAUsableDocumentsFolderTheWorkbookGoesToTheProgramFolder) {
+    // A home that is a plain file: its documents folder cannot be made.
+    const QString archivo = casa_.filePath("casa.txt");
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    qputenv("HOME", QFile::encodeName(archivo));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(archivo + "/config"));
+    const QString programa = casa_.filePath("programa");
+    qputenv("CENDRAL_HOME", QFile::encodeName(programa));
+
+    ScriptedInteraction ui;
+    const ExportResult r = ExportarGrilla(kGrilla, false, ui, "MV_TRANSMISIONES");
+    ASSERT_TRUE(r.saved);
+    EXPECT_EQ(QFileInfo(r.path).absolutePath(), QDir(programa).absolutePath());
+    EXPECT_TRUE(QFileInfo::exists(r.path));
 }
 
 TEST(NombreArchivo, TableNameReducedToASafeFileName) {
