@@ -47,7 +47,11 @@ LibroExcel::LibroExcel(const QString& archivo) : archivo_(archivo) {
     reserva.close();
 
     const QByteArray nombre = QFile::encodeName(temporal_);
-    libro_ = workbook_new(nombre.constData());
+    // Rows are written in order, so each can go to disk as soon as it is
+    // complete: a large page needs no more memory than a small one.
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    libro_ = workbook_new_opt(nombre.constData(), &opciones);
     if (!libro_) {
         QFile::remove(temporal_);
         return;
