@@ -15,6 +15,17 @@
 #include <memory>
 #include <optional>
 
+// What the access dialog asks for: filled from the class's fields before it is
+// shown, read back when the user accepts. `plataforma` is the index of the
+// platform list: 0 "SQL Server", 1 "ORACLE".
+struct DatosAcceso {
+    QString servidor;
+    QString dbName;
+    QString usuario;
+    QString password;
+    int plataforma = 0;
+};
+
 class DB_Dll {
 public:
     explicit DB_Dll(suite::Interaction& ui);
@@ -108,7 +119,13 @@ public:
                            const std::optional<QString>& Rutina = std::nullopt);
 
     // ---- environment ----
-    bool isOracle() const;  // "ORACLE" in the connection string
+    bool isOracle() const;  // "ORACLE" in gConnString or in the open connection's string
+    // Shows the access dialog "Control de Acceso" with `datos`; true when the
+    // user accepted (then `datos` holds what was typed and chosen). By default
+    // the Qt dialog FrmAcceso; tests and the headless tool put their own here.
+    std::function<bool(DatosAcceso&)> pedirAcceso;
+    // A text with the values of "Pwd=" and "Password=" masked, for anything shown or logged.
+    static QString ocultarPassword(const QString& text);
     suite::Interaction& ui() { return ui_; }
     suite::LibUtilidades& util() { return util_; }
     // The clock of the error log, replaceable in tests.
@@ -117,6 +134,12 @@ public:
     QString carpetaPrograma;
 
 private:
+    bool pasoDialogoAcceso();    // the access dialog step; false when cancelled
+    void pasoCadenaConexion();   // builds gConnString from the fields
+    bool buscarBaseDatos();      // browse for the local database file; false when cancelled
+    void ejecutarGuionOracle(QString& S, long& RecordsAffected);
+    int avisoOperador(const ado::AdoError& e);  // Abort/Retry/Ignore of the lookups
+
     suite::Interaction& ui_;
     suite::LibUtilidades util_;
     std::unique_ptr<ado::Connection> cnn_;

@@ -1,0 +1,210 @@
+// Opening the program's connection: against a server, or against a local file.
+#include "database/DB_Dll.h"
+
+#include "suitelib/Steps.h"
+#include "suitelib/Text.h"
+
+namespace {
+
+const QString kProveedorOracle = QStringLiteral("OraOLEDB.Oracle.1");
+
+bool leerBooleano(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        if (suite::equalsNoCase(t, QStringLiteral("true")) || suite::equalsNoCase(t, QStringLiteral("verdadero")))
+            return true;
+        return suite::leadingNumber(t) != 0;
+    }
+    return v.toBool();
+}
+
+}  // namespace
+
+void DB_Dll::pasoCadenaConexion() {
+    if (gServidor.contains(QLatin1Char('#'))) {
+        gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + gDBName + QStringLiteral(";User Id=") +
+                      gUsuario + QStringLiteral(";Password=") + gUserPassWord + QStringLiteral(";");
+    } else {
+        gConnString = QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";") + QStringLiteral("Server=") +
+                      gServidor + QStringLiteral(";") + QStringLiteral("Database =") + gDBName + QStringLiteral(";") +
+                      QStringLiteral("UId=") + gUsuario + QStringLiteral(";") + QStringLiteral("Pwd=") + gUserPassWord +
+                      QStringLiteral(";") + gExtended;
+    }
+}
+
+bool DB_Dll::pasoDialogoAcceso() {
+    DatosAcceso datos;
+    datos.dbName = gDBName;
+    datos.servidor = gServidor;
+    datos.usuario = gUsuario;
+    datos.password = gUserPassWord;
+    datos.plataforma = 0;  // always offered as SQL Server first
+    const bool aceptado = pedirAcceso && pedirAcceso(datos);
+    if (aceptado) {
+        gOpenFlag = true;
+        gDBName = datos.dbName;
+        gServidor = datos.servidor;
+        gUsuario = datos.usuario;
+        gUserPassWord = datos.password;
+        if (datos.plataforma > 0) {
+            gProveedor = kProveedorOracle;
+            if (!gServidor.contains(QLatin1Char('#'))) gServidor = QStringLiteral("#") + gServidor;
+        } else {
+            gProveedor = pSQLOLEDB();
+        }
+    } else {
+        gOpenFlag = false;
+    }
+    return gOpenFlag;
+}
+
+void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString& ConnString, bool ValidaAdmin,
+                             bool MuestraError) {
+    bool cerradaUnaVez = false;
+    gOpenFlag = true;
+    if (gProveedor.isEmpty()) gProveedor = pSQLOLEDB();
+    if (ConnString.trimmed().isEmpty())
+        pasoCadenaConexion();
+    else
+        gConnString = ConnString;
+    if (PideParametrosSQL) {
+        if (!pasoDialogoAcceso()) return;
+        pasoCadenaConexion();
+    }
+
+    // One handler for the whole operation: reopen once over an open
+    // connection, offer a retry with the dialog, or give up.
+    const auto manejar = [&](const ado::AdoError& e) -> int {
+        ado::Connection& cnn = gCnn();
+        if (e.Number() == ado::errObjectOpen && !cerradaUnaVez) {
+            cerradaUnaVez = true;
+            try {
+                cnn.Close();
+            } catch (const std::exception&) {
+            }
+            return suite::vbRetry;
+        }
+        if (!MuestraError) {
+            gOpenFlag = false;
+            return suite::vbAbort;
+        }
+        if (cnn.GetErrors().Count() > 0) {
+            const ado::Error err = cnn.GetErrors().Item(0);
+            const QChar cr(13);
+            const QString texto = QStringLiteral(" Estado de Sql: ") + err.SQLState + cr +
+                                  QStringLiteral("Numero de Error: ") + QString::number(err.Number) + cr +
+                                  QStringLiteral("Descripcion: ") + ocultarPassword(err.Description) + cr +
+                                  QStringLiteral("Codigo Nativo: ") + QString::number(err.NativeError) + cr +
+                                  QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+            const int r = ui_.messageBox(texto, suite::vbYesNo + suite::vbCritical,
+                                         QStringLiteral(" Error de Conexion a Base de Datos"));
+            if (r == suite::vbYes) {
+                cnn.GetErrors().Clear();
+                if (!pasoDialogoAcceso()) return suite::vbAbort;
+                pasoCadenaConexion();
+                return suite::vbRetry;
+            }
+            gOpenFlag = false;
+            return suite::vbAbort;
+        }
+        ui_.messageBox(ocultarPassword(e.Description()), suite::vbOKOnly, QString());
+        return suite::vbAbort;
+    };
+
+    const bool abierta = suite::runSteps(
+        {
+            [&] { gCnn().SetCursorLocation(lCursor); },
+            [&] { gCnn().Open(gConnString, QString(), QString(), -1); },
+        },
+        manejar);
+    if (!abierta) return;
+
+    if (!ValidaAdmin) {
+        gEsAdmin = true;
+        return;
+    }
+    if (gDBName.trimmed().isEmpty()) return;
+    bool fin = false;
+    suite::runSteps(
+        {
+            [&] { gCnn().SetDefaultDatabase(gDBName); },
+            [&] { fin = !ExisteTablaDB(QStringLiteral("TA_USUARIOS")); },
+            [&] {
+                if (fin) return;
+                const QString admin = DatosTabla(QStringLiteral("ta_usuarios"), gUsuario.trimmed(),
+                                                 QStringLiteral("Administrador"), QStringLiteral("nombre"), 8,
+                                                 QString(), true);
+                gEsAdmin = suite::leadingNumber(admin) == 1;
+            },
+        },
+        manejar);
+}
+
+bool DB_Dll::buscarBaseDatos() {
+    if (!CmdDlg) CmdDlg = std::make_unique<suite::LibDialogoArchivo>(ui_);
+    CmdDlg->SetTitulo(QStringLiteral("Buscar Base de Datos"));
+    // The suite's Access filter first; the embedded engine's files beside it.
+    CmdDlg->SetFiltro(QStringLiteral(
+        "Base de Datos de Microsoft Access |*.MDB|Base de Datos SQLite |*.db;*.sqlite;*.sqlite3"));
+    CmdDlg->Mostrar();
+    if (CmdDlg->Cancelado()) return false;
+    gDBName = CmdDlg->NombreArchivo();
+    return true;
+}
+
+void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD) {
+    QString fragmentoPassword;
+    bool probadoSinPreguntar = false;
+    for (;;) {
+        if (gDBName.trimmed().isEmpty() && !buscarBaseDatos()) return;
+        QString cadena = ConnString;
+        if (cadena.isEmpty()) {
+            cadena = QStringLiteral("PROVIDER=") + gProveedor + QStringLiteral(";") + QStringLiteral("Data Source =") +
+                     gDBName + QStringLiteral(";") + CadenaID + QStringLiteral("=") + gUsuario + QStringLiteral(";") +
+                     CadenaPWD + QStringLiteral("=") + gUserPassWord + QStringLiteral(";") + gExtended;
+        }
+        cadena += fragmentoPassword;
+        long numero = 0;
+        QString descripcion;
+        try {
+            gCnn().Open(cadena, QString(), QString(), -1);
+            gConnString = cadena;
+            return;
+        } catch (const ado::AdoError& e) {
+            numero = e.Number();
+            descripcion = e.Description();
+        } catch (const std::exception& e) {
+            const ado::AdoError a = suite::asAdoError(e);
+            numero = a.Number();
+            descripcion = a.Description();
+        }
+
+        const ado::Errors& errores = gCnn().GetErrors();
+        if (errores.Count() > 0) {
+            const QString estado = errores.Item(0).SQLState;
+            if (estado == QLatin1String("3024") || estado == QLatin1String("3051") ||
+                estado == QLatin1String("3044")) {
+                if (!buscarBaseDatos()) return;
+                continue;
+            }
+            if (estado == QLatin1String("3031")) {
+                // The stored password is tried once without asking; after that
+                // the user is asked, and a cancel ends the attempts.
+                if (leerBooleano(gIgnoraPassWord) && !probadoSinPreguntar) {
+                    probadoSinPreguntar = true;
+                    fragmentoPassword = QStringLiteral("Jet OLEDB:Database Password=") + gUserPassWord + QStringLiteral(";");
+                    continue;
+                }
+                const std::optional<QString> respuesta =
+                    ui_.inputBox(QStringLiteral("ingrese el password:"), QStringLiteral("Password Access"));
+                if (!respuesta) return;
+                fragmentoPassword = QStringLiteral(" Jet OLEDB:Database Password=") + *respuesta + QStringLiteral(";");
+                continue;
+            }
+        }
+        ui_.messageBox(QString::number(numero) + QStringLiteral("  ") + ocultarPassword(descripcion),
+                       suite::vbOKOnly + suite::vbCritical, QString());
+        return;
+    }
+}

@@ -1,0 +1,34 @@
+#include "database/DB_Dll.h"
+
+#include "database/FrmAcceso.h"
+#include "suitelib/Text.h"
+
+#include <QRegularExpression>
+
+DB_Dll::DB_Dll(suite::Interaction& ui) : ui_(ui), util_(ui) {
+    pedirAcceso = [](DatosAcceso& datos) { return FrmAcceso::pedir(datos); };
+}
+
+DB_Dll::~DB_Dll() = default;
+
+ado::Connection& DB_Dll::gCnn() {
+    if (!cnn_) cnn_ = std::make_unique<ado::Connection>();
+    return *cnn_;
+}
+
+void DB_Dll::setConnection(std::unique_ptr<ado::Connection> cnn) { cnn_ = std::move(cnn); }
+
+bool DB_Dll::isOracle() const {
+    const QString oracle = QStringLiteral("ORACLE");
+    return suite::containsNoCase(gConnString, oracle) ||
+           (cnn_ && suite::containsNoCase(cnn_->ConnectionString(), oracle));
+}
+
+QString DB_Dll::ocultarPassword(const QString& text) {
+    // "Pwd=", "Password=" and "Database Password=" alike; the value runs to the next ";".
+    static const QRegularExpression clave(QStringLiteral("\\b(pwd|password)(\\s*=\\s*)[^;\\r\\n]+"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString result = text;
+    result.replace(clave, QStringLiteral("\\1\\2****"));
+    return result;
+}
