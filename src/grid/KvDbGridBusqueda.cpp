@@ -1,0 +1,127 @@
+// KvDbGrid: the search of the filter bar (marking cells on the page shown, or
+// narrowing the statement) and the ordering clause.
+#include "grid/KvDbGrid.h"
+
+#include "database/DB_Dll.h"
+#include "suitelib/Text.h"
+
+using suite::containsNoCase;
+using suite::equalsNoCase;
+
+namespace {
+
+// An empty text is found in every cell that holds something, never in an empty one.
+bool contiene(const QString& celda, const QString& buscado) {
+    return !celda.isEmpty() && (buscado.isEmpty() || containsNoCase(celda, buscado));
+}
+
+QString condicionTexto(const QString& expresion, const QString& texto) {
+    return QStringLiteral(" CONVERT(NVARCHAR,") + expresion + QStringLiteral(") LIKE '%") + suite::sqlQuote(texto) +
+           QStringLiteral("%'");
+}
+
+QString condicionFecha(const QString& expresion, const QString& texto) {
+    return QLatin1Char(' ') + expresion + QStringLiteral(" = '") + suite::sqlQuote(texto) + QLatin1Char('\'');
+}
+
+}  // namespace
+
+// ---------------- ordering ----------------
+
+void KvDbGrid::construirOrden() {
+    columnaOrden_ = grilla_.Col();
+    const QString f = EquiCampo(QLatin1Char('[') + grilla_.TextMatrix(0, columnaOrden_) + QLatin1Char(']'), false);
+    orderBy_ = kvgrid::construirOrderBy(ordenSent_, order_, orderBy_, sql_, f);
+    setTextoEstado(QStringLiteral(" Orden: ") + orderBy_);
+}
+
+void KvDbGrid::imgOrdenN() {
+    setOrdenSent(0);
+    CargarGrid();
+}
+
+void KvDbGrid::ImgOrdenAsc_Click() {
+    setOrdenSent(1);
+    CargarGrid();
+}
+
+void KvDbGrid::ImgOrdenDesc_Click() {
+    setOrdenSent(2);
+    CargarGrid();
+}
+
+// ---------------- search ----------------
+
+void KvDbGrid::pintarEncontrada() { grilla_.SetCellBackColor(FlexGrid::rgb(192, 232, 232)); }
+
+void KvDbGrid::search() {
+    QString c = txtBuscar_.trimmed();
+    if (c.isEmpty()) {
+        const std::optional<QString> respuesta = db_.ui().inputBox(
+            QStringLiteral("Campo seleccionado: ") + cboFiltroCampo_.texto +
+            QStringLiteral("\r\nIngrese el texto que desea buscar para el campo seleccionado: "));
+        c = respuesta.value_or(QString());
+    }
+    const bool todos = equalsNoCase(cboFiltroCampo_.texto, QStringLiteral("Todos"));
+
+    if (find_ == 1) {
+        // Marks the matching cells of the page shown; nothing is reloaded.
+        auto marcarCelda = [&](int r, int k) {
+            if (!contiene(grilla_.TextMatrix(r, k), c)) return;
+            grilla_.SetRow(r);
+            grilla_.SetCol(k);
+            pintarEncontrada();
+        };
+        if (todos) {
+            for (int r = 1; r < grilla_.Rows(); ++r)
+                for (int k = 1; k < grilla_.Cols(); ++k) marcarCelda(r, k);
+        } else {
+            for (int k = 1; k < grilla_.Cols(); ++k) {
+                if (!equalsNoCase(grilla_.TextMatrix(0, k), cboFiltroCampo_.texto)) continue;
+                for (int r = 1; r < grilla_.Rows(); ++r) marcarCelda(r, k);
+                break;
+            }
+        }
+    } else {
+        if (!c.isEmpty()) {
+            QString condicion;
+            auto esFecha = [this](int posicion) {
+                return camposFecha_.contains(QLatin1Char('|') + QString::number(posicion) + QLatin1Char('|'));
+            };
+            if (todos) {
+                // Every column but the key; a date column only when the text is a date.
+                condicion = QStringLiteral(" (");
+                QString separador;
+                for (int i = 1; i <= grilla_.Cols() - 2; ++i) {
+                    const QString e = EquiCampo(QLatin1Char('[') + grilla_.TextMatrix(0, i) + QLatin1Char(']'), false);
+                    if (esFecha(i - 1)) {
+                        if (!suite::isDate(c)) continue;
+                        condicion += separador + condicionFecha(e, c);
+                    } else {
+                        condicion += separador + condicionTexto(e, c);
+                    }
+                    separador = QStringLiteral(" or ");
+                }
+                condicion += QStringLiteral(") ");
+            } else {
+                const QString e = EquiCampo(QLatin1Char('[') + cboFiltroCampo_.texto + QLatin1Char(']'), false);
+                if (esFecha(cboFiltroCampo_.indice - 1)) {
+                    if (!suite::isDate(c)) {
+                        db_.ui().messageBox(QStringLiteral("Debe Ingresar un Formato de Fecha Válido."), suite::vbInformation,
+                                            QStringLiteral("Aviso al Usuario"));
+                        return;
+                    }
+                    condicion = condicionFecha(e, c);
+                } else {
+                    condicion = condicionTexto(e, c);
+                }
+            }
+            filtroBusqueda_ += (filtroBusqueda_.trimmed().isEmpty() ? QString() : QStringLiteral(" and ")) + condicion;
+        }
+        totalRegistros_ = 0;
+        cancelarCarga_ = false;
+        CargarPaginas();
+    }
+    txtBuscar_.clear();
+    emit textoBuscarCambiado(txtBuscar_);
+}
