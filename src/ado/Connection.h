@@ -11,8 +11,14 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 namespace ado {
+
+struct DriverTarget;
+namespace detail {
+struct Fetched;
+}
 
 enum class Engine { None, SqlServer, Oracle, Sqlite, OtherOdbc };
 
@@ -58,8 +64,13 @@ public:
     // Schema rowsets: adSchemaTables (TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME,
     // TABLE_TYPE) and adSchemaColumns (TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME,
     // COLUMN_NAME, ORDINAL_POSITION, IS_NULLABLE, DATA_TYPE,
-    // CHARACTER_MAXIMUM_LENGTH). Restrictions: catalog, schema, table, column;
-    // an empty or missing entry restricts nothing.
+    // CHARACTER_MAXIMUM_LENGTH). Restrictions: catalog, schema, table, and for
+    // columns the column name (for tables the fourth is the table type, as in
+    // ADO); an empty or missing entry restricts nothing. Names compare without
+    // regard to case. SQLite has no catalog or schema: both come back NULL and
+    // restrict nothing there.
+    // DATA_TYPE is the ADO code, IS_NULLABLE a bool, CHARACTER_MAXIMUM_LENGTH
+    // the length of text and binary columns (NULL for the others).
     virtual std::unique_ptr<Recordset> OpenSchema(int schema, const QStringList& restrictions = {});
 
     // The engine behind the open connection (None while closed).
@@ -69,11 +80,20 @@ public:
     virtual void OpenRecordset(Recordset& rs, const QString& source, long cursorType, long lockType);
 
 protected:
-    // Records a failure in Errors() and returns the error to throw.
+    // Records a failure in Errors() and returns the error to throw. Errors()
+    // is emptied first: it holds the entries of the last failing call only,
+    // and a call that succeeds leaves it as it was.
     AdoError fail(const Error& e);
+    AdoError fail(const std::vector<Error>& entries);
 
 private:
-    struct Impl;
+    struct Impl;  // the engine side (ConnectionImpl.h)
+    void requireOpen() const;  // throws 3704 when closed
+    void openSqlite(const DriverTarget& target);
+    void openOdbc(DriverTarget& target, const QString& user, const QString& password);
+    // Rewrites `text` for the engine, runs it and reads its rows; true when it returned a rowset.
+    bool run(const QString& text, detail::Fetched& out);
+
     std::unique_ptr<Impl> d_;
     Errors errors_;
     QString connectionString_;

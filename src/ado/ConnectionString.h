@@ -15,15 +15,23 @@ struct DriverSettings {
 };
 
 struct DriverTarget {
-    QString qtDriver;      // "QSQLITE" or "QODBC"
+    QString qtDriver;      // "QSQLITE" or "QODBC"; empty when no provider is recognised
     QString databaseName;  // file path for QSQLITE, the ODBC string for QODBC
-    QString user;
+    QString user;          // as read from the string (already inside an ODBC string)
     QString password;
     Engine engine = Engine::None;
+    bool jetFile = false;  // reached through a Jet provider: open failures take Jet's states
+    int loginTimeout = 15; // seconds; "Connect Timeout" in the string, else ADO's default
 };
 
-// Value of `key` in a "k=v;k=v" string: case-insensitive, blanks around key and value ignored.
+// Value of `key` in a "k=v;k=v" string: case-insensitive, blanks around key and value ignored;
+// a value in braces or quotes may hold ";" ("{a;b}" gives "a;b"). The last one wins when a key
+// repeats. A null QString when the key is absent, an empty one when it has no value.
 QString connectionStringValue(const QString& connectionString, const QString& key);
+
+// A value as an ODBC connection string may carry it: braced when it holds ";", braces or
+// blanks at either end.
+QString odbcValue(const QString& value);
 
 // SQLOLEDB with Server=sqlite (any case) -> SQLite file named by Database;
 // SQLOLEDB otherwise -> ODBC SQL Server driver; OraOLEDB -> ODBC Oracle driver;

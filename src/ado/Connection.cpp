@@ -1,0 +1,304 @@
+#include "ado/Connection.h"
+
+#include "ado/ConnectionImpl.h"
+#include "ado/ConnectionString.h"
+#include "ado/ErrorMapping.h"
+#include "ado/OdbcDiag.h"
+#include "ado/SqliteDialect.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+#include <climits>
+
+#include <sqlite3.h>
+
+namespace ado {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kOpenText = QStringLiteral("Operation is not allowed when the object is open.");
+const QString kClosedText = QStringLiteral("Operation is not allowed when the object is closed.");
+
+Error entry(const QString& state, long number, const QString& description, long native, const QString& source) {
+    Error e;
+    e.SQLState = state;
+    e.Number = number;
+    e.Description = description;
+    e.NativeError = native;
+    e.Source = source;
+    return e;
+}
+
+int busyTimeoutMs(long commandTimeoutSeconds) {
+    if (commandTimeoutSeconds <= 0 || commandTimeoutSeconds > INT_MAX / 1000) return INT_MAX;  // 0: wait for ever
+    return static_cast<int>(commandTimeoutSeconds * 1000);
+}
+
+// Qt's ODBC driver takes a name without "DRIVER=" or "SERVER=" for a DSN and
+// puts "DSN=" in front of it: hand it the DSN's value first.
+QString qtOdbcName(const QString& odbc) {
+    if (odbc.contains(u"DRIVER=", Qt::CaseInsensitive) || odbc.contains(u"SERVER=", Qt::CaseInsensitive)) return odbc;
+    const QString dsn = connectionStringValue(odbc, QStringLiteral("DSN"));
+    if (dsn.isNull()) return odbc;
+    QStringList rest;
+    for (const QString& piece : odbc.split(u';', Qt::SkipEmptyParts))
+        if (!piece.trimmed().startsWith(u"DSN", Qt::CaseInsensitive) || !piece.contains(u'=') ||
+            piece.section(u'=', 0, 0).trimmed().compare(u"DSN", Qt::CaseInsensitive) != 0)
+            rest << piece;
+    return odbcValue(dsn) + (rest.isEmpty() ? QString() : u';' + rest.join(u';'));
+}
+
+Engine engineOfDbms(const QString& dbms, Engine fallback) {
+    if (dbms.contains(u"sqlite", Qt::CaseInsensitive)) return Engine::Sqlite;
+    if (dbms.contains(u"sql server", Qt::CaseInsensitive)) return Engine::SqlServer;
+    if (dbms.contains(u"oracle", Qt::CaseInsensitive)) return Engine::Oracle;
+    return fallback;
+}
+
+}  // namespace
+
+Connection::Connection() : d_(std::make_unique<Impl>()) {}
+
+Connection::~Connection() {
+    if (!d_->open) return;
+    try {
+        Close();
+    } catch (...) {  // nothing may escape a destructor
+    }
+}
+
+long Connection::State() const {
+    return d_->open ? adStateOpen : adStateClosed;
+}
+
+AdoError Connection::fail(const Error& e) {
+    return fail(std::vector<Error>{e});
+}
+
+AdoError Connection::fail(const std::vector<Error>& entries) {
+    // ADO empties the collection when a call fails, not when one succeeds.
+    errors_.Clear();
+    for (const Error& e : entries) errors_.Add(e);
+    if (entries.empty()) return AdoError(hrUnspecified, QStringLiteral("Error no especificado."));
+    return AdoError(entries.front().Number, entries.front().Description, entries.front().Source);
+}
+
+void Connection::requireOpen() const {
+    if (!d_->open) throw AdoError(errObjectClosed, kClosedText);
+}
+
+void Connection::Open(const QString& connectionString, const QString& user, const QString& password, long) {
+    if (d_->open) throw AdoError(errObjectOpen, kOpenText);
+    if (!connectionString.isEmpty()) connectionString_ = connectionString;
+    DriverTarget target = mapConnectionString(connectionString_, DriverSettings::instance());
+    if (target.qtDriver.isEmpty())
+        throw fail(entry(QStringLiteral("IM002"), hrUnspecified,
+                         QStringLiteral("La cadena de conexión no indica un proveedor conocido."), 0,
+                         detail::sourceOf(Engine::OtherOdbc)));
+    d_->name = u"ado-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (target.qtDriver == QLatin1String("QSQLITE"))
+        openSqlite(target);
+    else
+        openOdbc(target, user, password);
+    d_->target = target;
+    d_->open = true;
+    d_->inTransaction = false;
+}
+
+void Connection::openSqlite(const DriverTarget& target) {
+    const QString source = detail::sourceOf(Engine::Sqlite);
+    const QString path = target.databaseName.trimmed();
+    // A Jet-style failure carries Jet's states (the caller browses for the file on 3024/3044);
+    // the embedded server carries a connection failure.
+    const auto failOpen = [&](const char* jetState, const QString& description) {
+        return fail(entry(target.jetFile ? QString::fromLatin1(jetState) : QStringLiteral("08001"), hrUnspecified,
+                          description, 0, source));
+    };
+    const QFileInfo file(path);
+    if (path.isEmpty()) throw failOpen("3024", QStringLiteral("No se indicó el archivo de base de datos."));
+    if (!file.exists()) {
+        // Never create the file here: a missing database is an error the caller can act on.
+        if (!file.absoluteDir().exists())
+            throw failOpen("3044", QStringLiteral("'%1' no es una ruta válida.").arg(file.absolutePath()));
+        throw failOpen("3024", QStringLiteral("No se encuentra el archivo de base de datos '%1'.").arg(path));
+    }
+    if (!file.isFile()) throw failOpen("3051", QStringLiteral("'%1' no es un archivo de base de datos.").arg(path));
+
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d_->name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs(commandTimeout_)));
+        if (!db.open()) {
+            failure = db.lastError().databaseText();
+        } else {
+            // SQLite opens anything lazily; read the schema now so that a file of
+            // another kind fails here and not at the first statement.
+            detail::Fetched probe;
+            std::vector<Error> errors;
+            if (!detail::runStatement(db, Engine::Sqlite, false, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"),
+                                      probe, errors))
+                failure = errors.empty() ? QString() : errors.front().Description;
+            if (!failure.isEmpty()) db.close();
+        }
+    }
+    if (!failure.isEmpty()) {
+        QSqlDatabase::removeDatabase(d_->name);
+        throw failOpen("3051", QStringLiteral("No se puede abrir la base de datos '%1': %2").arg(path, failure));
+    }
+    d_->appliedBusyTimeout = busyTimeoutMs(commandTimeout_);
+    engine_ = Engine::Sqlite;
+}
+
+void Connection::openOdbc(DriverTarget& target, const QString& user, const QString& password) {
+    QString odbc = target.databaseName;
+    if (!user.isEmpty() || !password.isEmpty()) {  // Open's own user and password win over the string's
+        if (!odbc.isEmpty() && !odbc.endsWith(u';')) odbc += u';';
+        if (!user.isEmpty()) odbc += u"UID="_s + odbcValue(user) + u';';
+        if (!password.isEmpty()) odbc += u"PWD="_s + odbcValue(password) + u';';
+    }
+    // Qt drops the ODBC handle, and with it every SQLSTATE, when a connect
+    // fails: try first on a handle of our own, then let Qt connect.
+    const detail::OdbcProbe probe = detail::probeOdbcConnection(odbc, target.loginTimeout);
+    Engine engine = engineOfDbms(probe.dbmsName, target.engine);
+    if (!probe.connected) {
+        std::vector<Error> entries;
+        for (const detail::OdbcDiag& d : probe.diagnostics)
+            entries.push_back(entry(d.state, detail::numberForSqlState(d.state, d.native),
+                                    detail::withoutOdbcPrefixes(d.message), d.native, detail::sourceOf(engine)));
+        if (entries.empty())
+            entries.push_back(entry(QStringLiteral("08001"), hrUnspecified,
+                                    QStringLiteral("No se pudo conectar con la base de datos."), 0,
+                                    detail::sourceOf(engine)));
+        throw fail(entries);
+    }
+
+    std::vector<Error> failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d_->name);
+        db.setDatabaseName(qtOdbcName(odbc));
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(target.loginTimeout));
+        if (!db.open()) {
+            failure = detail::connectionErrors(db, engine, true);
+            for (Error& e : failure)
+                if (e.SQLState == u"HY000") e.SQLState = QStringLiteral("08001");
+        } else if (engine != Engine::Sqlite) {
+            const QString catalog = detail::odbcCurrentCatalog(detail::rawHandle(db.driver()->handle()));
+            if (!catalog.isEmpty()) defaultDatabase_ = catalog;
+        }
+    }
+    if (!failure.empty()) {
+        QSqlDatabase::removeDatabase(d_->name);
+        throw fail(failure);
+    }
+    target.engine = engine;
+    engine_ = engine;
+}
+
+void Connection::Close() {
+    requireOpen();
+    {
+        QSqlDatabase db = d_->db();
+        if (d_->inTransaction) db.rollback();  // what is not committed is not kept
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(d_->name);
+    d_->open = false;
+    d_->inTransaction = false;
+    d_->appliedBusyTimeout = -1;
+    engine_ = Engine::None;
+}
+
+bool Connection::run(const QString& text, detail::Fetched& out) {
+    requireOpen();
+    const QString sql = engine_ == Engine::Sqlite ? toSqliteDialect(text) : text;
+    const QSqlDatabase db = d_->db();
+    if (!d_->odbc()) {
+        const int busy = busyTimeoutMs(commandTimeout_);
+        if (busy != d_->appliedBusyTimeout) {
+            if (auto* lite = static_cast<sqlite3*>(detail::rawHandle(db.driver()->handle())))
+                sqlite3_busy_timeout(lite, busy);
+            d_->appliedBusyTimeout = busy;
+        }
+    }
+    std::vector<Error> errors;
+    if (!detail::runStatement(db, engine_, d_->odbc(), sql, out, errors)) throw fail(errors);
+    return out.hasRows;
+}
+
+std::unique_ptr<Recordset> Connection::Execute(const QString& text, long* recordsAffected, long) {
+    detail::Fetched fetched;
+    const bool rows = run(text, fetched);
+    if (recordsAffected) *recordsAffected = rows ? -1 : fetched.affected;
+    if (!rows) return nullptr;
+    auto rs = std::make_unique<Recordset>();
+    rs->Assign(text, std::move(fetched.fields), std::move(fetched.rows),
+               cursorLocation_ == adUseClient ? adOpenStatic : adOpenForwardOnly, adLockReadOnly);
+    return rs;
+}
+
+void Connection::OpenRecordset(Recordset& rs, const QString& source, long cursorType, long lockType) {
+    detail::Fetched fetched;
+    if (!run(source, fetched)) return;  // a statement without rows leaves the recordset closed
+    // Client-side cursors are always static, as ADO makes them.
+    const long cursor = cursorLocation_ == adUseClient ? adOpenStatic
+                        : cursorType == adOpenUnspecified ? adOpenForwardOnly
+                                                          : cursorType;
+    const long lock = lockType == adLockUnspecified ? adLockReadOnly : lockType;
+    rs.Assign(source, std::move(fetched.fields), std::move(fetched.rows), cursor, lock);
+}
+
+long Connection::BeginTrans() {
+    requireOpen();
+    const QString source = detail::sourceOf(engine_);
+    if (d_->inTransaction)
+        throw fail(entry(QStringLiteral("25000"), hrTransactionExists,
+                         QStringLiteral("Only one transaction can be active on this session."), 0, source));
+    QSqlDatabase db = d_->db();
+    if (d_->odbc() && engine_ != Engine::Sqlite)
+        detail::odbcSetIsolation(detail::rawHandle(db.driver()->handle()), isolationLevel_);
+    if (!db.transaction()) throw fail(detail::connectionErrors(db, engine_, d_->odbc()));
+    d_->inTransaction = true;
+    return 1;
+}
+
+void Connection::CommitTrans() {
+    requireOpen();
+    if (!d_->inTransaction)
+        throw fail(entry(QStringLiteral("25000"), hrNoTransaction, QStringLiteral("No transaction is active."), 0,
+                         detail::sourceOf(engine_)));
+    QSqlDatabase db = d_->db();
+    // A commit the engine refuses (a lock, a deferred constraint) leaves the
+    // transaction open for the caller to roll back.
+    if (!db.commit()) throw fail(detail::connectionErrors(db, engine_, d_->odbc()));
+    d_->inTransaction = false;
+}
+
+void Connection::RollbackTrans() {
+    requireOpen();
+    if (!d_->inTransaction)
+        throw fail(entry(QStringLiteral("25000"), hrNoTransaction, QStringLiteral("No transaction is active."), 0,
+                         detail::sourceOf(engine_)));
+    QSqlDatabase db = d_->db();
+    d_->inTransaction = false;
+    if (!db.rollback()) throw fail(detail::connectionErrors(db, engine_, d_->odbc()));
+}
+
+void Connection::SetDefaultDatabase(const QString& name) {
+    if (d_->open && engine_ == Engine::SqlServer && !name.trimmed().isEmpty()) {
+        QString bracketed = name.trimmed();
+        bracketed.replace(u"]"_s, u"]]"_s);
+        detail::Fetched fetched;
+        std::vector<Error> errors;
+        if (!detail::runStatement(d_->db(), engine_, true, u"USE ["_s + bracketed + u']', fetched, errors))
+            throw fail(errors);
+    }
+    defaultDatabase_ = name;
+}
+
+}  // namespace ado

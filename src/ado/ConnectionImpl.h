@@ -1,0 +1,43 @@
+#pragma once
+// The engine side of a Connection: its own Qt SQL connection and what Open
+// learned about it, and the one routine that runs a statement and
+// materialises its rows. Private to the ADO layer.
+#include "ado/Connection.h"
+#include "ado/ConnectionString.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <vector>
+
+namespace ado {
+
+struct Connection::Impl {
+    QString name;  // the Qt connection name, unique to this Connection
+    DriverTarget target;
+    bool open = false;
+    bool inTransaction = false;
+    long appliedBusyTimeout = -1;  // milliseconds given to SQLite, -1 before the first statement
+
+    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
+    bool odbc() const { return target.qtDriver == QLatin1String("QODBC"); }
+};
+
+namespace detail {
+
+struct Fetched {
+    bool hasRows = false;  // the statement returns a rowset (possibly empty)
+    std::vector<FieldInfo> fields;
+    std::vector<std::vector<QVariant>> rows;
+    long affected = -1;    // rows changed by a statement without rowset
+};
+
+// Runs `sql` exactly as given and reads every row; the statement is finished
+// before it returns. False with `errors` filled when the engine refuses it.
+bool runStatement(const QSqlDatabase& db, Engine engine, bool odbc, const QString& sql, Fetched& out,
+                  std::vector<Error>& errors);
+
+// The failure of a connection-level call (open, transaction) as Errors entries.
+std::vector<Error> connectionErrors(const QSqlDatabase& db, Engine engine, bool odbc);
+
+}  // namespace detail
+}  // namespace ado

@@ -1,0 +1,91 @@
+// OpenSchema: the tables and columns rowsets. SQLite answers from its own
+// catalogue (sqlite_master, PRAGMA table_info) whichever driver reaches it,
+// so both roads give the same rows; other engines answer through ODBC's
+// catalog functions.
+#include "ado/ColumnTypes.h"
+#include "ado/Connection.h"
+#include "ado/ConnectionImpl.h"
+#include "ado/ErrorMapping.h"
+#include "ado/SchemaRowsets.h"
+
+#include <QSqlDriver>
+
+namespace ado {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString quotedIdentifier(const QString& name) {
+    QString n = name;
+    n.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+}  // namespace
+
+std::unique_ptr<Recordset> Connection::OpenSchema(int schema, const QStringList& restrictions) {
+    requireOpen();
+    if (schema != adSchemaTables && schema != adSchemaColumns)
+        throw AdoError(errNotCapable, QStringLiteral("Object or provider is not capable of performing requested operation."));
+
+    const QSqlDatabase db = d_->db();
+    detail::Rows rows;
+    std::vector<Error> errors;
+    if (engine_ == Engine::Sqlite) {
+        detail::Fetched tables;
+        if (!detail::runStatement(db, engine_, d_->odbc(),
+                                  QStringLiteral("SELECT name, upper(type) FROM sqlite_master "
+                                                 "WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                                 "ORDER BY type, name"),
+                                  tables, errors))
+            throw fail(errors);
+        for (const auto& t : tables.rows) {
+            const QVariant& name = t[0];
+            if (!detail::passes(restrictions, 2, name)) continue;
+            if (schema == adSchemaTables) {
+                if (detail::passes(restrictions, 3, t[1])) rows.push_back({QVariant(), QVariant(), name, t[1]});
+                continue;
+            }
+            detail::Fetched columns;
+            if (!detail::runStatement(db, engine_, d_->odbc(),
+                                      u"PRAGMA table_info("_s + quotedIdentifier(name.toString()) + u')', columns,
+                                      errors))
+                throw fail(errors);
+            // table_info: cid, name, type, notnull, dflt_value, pk
+            for (const auto& c : columns.rows) {
+                if (!detail::passes(restrictions, 3, c[1])) continue;
+                const detail::ColumnType type = detail::sqliteColumnType(c[2].toString());
+                const bool sized = detail::isTextType(type.type) || detail::isBinaryType(type.type);
+                // A key column holds no NULL, as on SQL Server.
+                const bool nullable = c[3].toInt() == 0 && c[5].toInt() == 0;
+                rows.push_back({QVariant(), QVariant(), name, c[1], QVariant(c[0].toInt() + 1), QVariant(nullable),
+                                QVariant(type.known ? type.type : static_cast<int>(adVarWChar)),
+                                sized ? QVariant(static_cast<int>(type.size)) : QVariant()});
+            }
+        }
+    } else {
+        void* hdbc = detail::rawHandle(db.driver()->handle());
+        std::vector<detail::OdbcDiag> diags;
+        const bool ok = schema == adSchemaTables ? detail::odbcTablesRowset(hdbc, restrictions, rows, diags)
+                                                 : detail::odbcColumnsRowset(hdbc, restrictions, rows, diags);
+        if (!ok) {
+            for (const auto& d : diags) {
+                Error e;
+                e.SQLState = d.state;
+                e.Number = detail::numberForSqlState(d.state, d.native);
+                e.Description = detail::withoutOdbcPrefixes(d.message);
+                e.NativeError = d.native;
+                e.Source = detail::sourceOf(engine_);
+                errors.push_back(e);
+            }
+            throw fail(errors);
+        }
+    }
+    auto rs = std::make_unique<Recordset>();
+    rs->Assign(QString(), schema == adSchemaTables ? detail::tablesRowsetFields() : detail::columnsRowsetFields(),
+               std::move(rows), adOpenStatic, adLockReadOnly);
+    return rs;
+}
+
+}  // namespace ado

@@ -1,0 +1,85 @@
+#include "ado/ErrorMapping.h"
+
+#include "ado/AdoError.h"
+
+#include <QRegularExpression>
+
+namespace ado::detail {
+
+namespace {
+
+// SQLite's primary and extended result codes that carry a meaning of their own.
+constexpr long kSqliteConstraintUnique = 2067;
+constexpr long kSqliteConstraintPrimaryKey = 1555;
+constexpr long kSqliteConstraintNotNull = 1299;
+
+Error make(const QString& state, long number, const QString& description, long native, const QString& source) {
+    Error e;
+    e.SQLState = state;
+    e.Number = number;
+    e.Description = description;
+    e.NativeError = native;
+    e.Source = source;
+    return e;
+}
+
+}  // namespace
+
+Error sqliteError(const QString& message, long resultCode, const QString& source) {
+    const QString m = message.toLower();
+    const auto has = [&](const char* text) { return m.contains(QLatin1String(text)); };
+    if (has("unique constraint failed") || has("is not unique") || has("must be unique") ||
+        resultCode == kSqliteConstraintUnique || resultCode == kSqliteConstraintPrimaryKey)
+        return make(QStringLiteral("23000"), hrIntegrity, message, 2627, source);
+    if (has("not null constraint failed") || has("may not be null") || resultCode == kSqliteConstraintNotNull)
+        return make(QStringLiteral("23000"), hrIntegrity, message, 515, source);
+    if (has("foreign key constraint failed") || has("check constraint failed"))
+        return make(QStringLiteral("23000"), hrIntegrity, message, 547, source);
+    if (has("no such column"))
+        return make(QStringLiteral("42S22"), hrCommandText, message, 207, source);
+    if (has("no such table"))
+        return make(QStringLiteral("42S02"), hrNoSuchTable, message, 208, source);
+    if (has("syntax error") || has("incomplete input") || has("unrecognized token"))
+        return make(QStringLiteral("42000"), hrCommandText, message, 102, source);
+    if (has("no such function") || has("wrong number of arguments") || has("misuse of aggregate") ||
+        has("ambiguous column name") || has("values were supplied") || has("has no column named"))
+        return make(QStringLiteral("42000"), hrCommandText, message, resultCode, source);
+    return make(QStringLiteral("HY000"), hrUnspecified, message, resultCode, source);
+}
+
+long numberForSqlState(const QString& sqlState, long nativeError) {
+    if (nativeError == 208 || sqlState == u"42S02") return hrNoSuchTable;
+    if (sqlState.startsWith(u"23")) return hrIntegrity;
+    if (sqlState.startsWith(u"42") || sqlState == u"37000") return hrCommandText;
+    return hrUnspecified;
+}
+
+QString withoutOdbcPrefixes(const QString& message) {
+    QString m = message.trimmed();
+    while (m.startsWith(u'[')) {
+        const qsizetype close = m.indexOf(u']');
+        if (close < 0) break;
+        m = m.mid(close + 1).trimmed();
+    }
+    return m.isEmpty() ? message.trimmed() : m;
+}
+
+QString withoutResultCode(const QString& message) {
+    static const QRegularExpression code(QStringLiteral(R"(\s*\(\d+\)$)"));
+    QString m = message;
+    m.remove(code);
+    return m;
+}
+
+QString sourceOf(Engine engine) {
+    switch (engine) {
+    case Engine::SqlServer: return QStringLiteral("Microsoft OLE DB Provider for SQL Server");
+    case Engine::Oracle: return QStringLiteral("OraOLEDB");
+    case Engine::Sqlite: return QStringLiteral("SQLite");
+    case Engine::OtherOdbc:
+    case Engine::None: break;
+    }
+    return QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
+}
+
+}  // namespace ado::detail

@@ -1,0 +1,187 @@
+// Statements, transactions and engine failures over both drivers.
+#include "AdoFixture.h"
+
+#include "ado/AdoError.h"
+#include "support/QtPrinters.h"
+
+#include <functional>
+#include <initializer_list>
+
+namespace adotest {
+namespace {
+
+using ado::AdoError;
+
+TEST_P(BothDrivers, UpdateAndDeleteReportTheRowsTheyTouched) {
+    long affected = -99;
+    EXPECT_EQ(cnn.Execute(QStringLiteral("UPDATE CLIENTES SET CIUDAD = 'Cuzco' WHERE ID <= 2"), &affected), nullptr);
+    EXPECT_EQ(affected, 2);
+    cnn.Execute(QStringLiteral("DELETE FROM CLIENTES WHERE ID = 3"), &affected);
+    EXPECT_EQ(affected, 1);
+    cnn.Execute(QStringLiteral("UPDATE CLIENTES SET CIUDAD = 'x' WHERE ID = 99"), &affected);
+    EXPECT_EQ(affected, 0);
+    // A statement that changes no rows does not repeat the last count.
+    cnn.Execute(QStringLiteral("CREATE TABLE OTRA (A INTEGER)"), &affected);
+    EXPECT_EQ(affected, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CIUDAD = 'Cuzco'")), QStringLiteral("2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), QStringLiteral("3"));
+    EXPECT_EQ(cnn.GetErrors().Count(), 0);
+}
+
+TEST_P(BothDrivers, ExecuteReturnsRowsOnlyForQueries) {
+    long affected = 0;
+    auto rs = cnn.Execute(QStringLiteral("SELECT NOMBRE FROM CLIENTES ORDER BY ID"), &affected);
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->State(), ado::adStateOpen);
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(affected, -1);
+}
+
+TEST_P(BothDrivers, CommittedWorkStaysAndRolledBackWorkGoes) {
+    EXPECT_EQ(cnn.BeginTrans(), 1);
+    cnn.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 100 WHERE ID = 1"));
+    cnn.Execute(QStringLiteral("INSERT INTO CLIENTES (ID, NOMBRE) VALUES (5, 'Sol')"));
+    cnn.CommitTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SALDO FROM CLIENTES WHERE ID = 1")), QStringLiteral("100"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), QStringLiteral("5"));
+
+    cnn.BeginTrans();
+    cnn.Execute(QStringLiteral("DELETE FROM CLIENTES"));
+    cnn.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 7"));
+    cnn.RollbackTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), QStringLiteral("5"));
+    auto rs = cnn.Execute(QStringLiteral("SELECT SALDO FROM CLIENTES WHERE ID = 1"));
+    EXPECT_EQ(rs->Fields(0).Value().toDouble(), 100.0);
+
+    // Out of a transaction there is nothing to finish.
+    try {
+        cnn.CommitTrans();
+        FAIL() << "commit without a transaction";
+    } catch (const AdoError& e) {
+        EXPECT_EQ(e.Number(), ado::hrNoTransaction);
+    }
+}
+
+TEST_P(BothDrivers, ACommitMeetsNoLiveStatement) {
+    // The rows of an open recordset are already read: neither the commit nor
+    // a DROP of the table it came from finds a statement in progress.
+    cnn.BeginTrans();
+    auto rs = cnn.Execute(QStringLiteral("SELECT * FROM CLIENTES"));
+    cnn.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 1"));
+    EXPECT_NO_THROW(cnn.CommitTrans());
+    ado::Recordset other;
+    other.Open(QStringLiteral("SELECT ID FROM CLIENTES"), &cnn);
+    EXPECT_NO_THROW(cnn.Execute(QStringLiteral("DROP TABLE CLIENTES")));
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_EQ(other.RecordCount(), 4);
+}
+
+struct FailureCase {
+    const char* sql;
+    long native;
+    long number;
+    const char* state;
+    const char* text;  // the engine's words, the same through both drivers
+};
+
+TEST_P(BothDrivers, EngineFailuresCarryTheMeaningsTheSuiteTests) {
+    const FailureCase cases[] = {
+        {"INSERT INTO CLIENTES (ID, NOMBRE) VALUES (1, 'Otra Ana')", 2627, ado::hrIntegrity, "23000",
+         "UNIQUE constraint failed: CLIENTES.ID"},
+        {"INSERT INTO CLIENTES (ID, NOMBRE) VALUES (9, NULL)", 515, ado::hrIntegrity, "23000",
+         "NOT NULL constraint failed: CLIENTES.NOMBRE"},
+        {"UPDATE CLIENTES SET NOMBRE = NULL WHERE ID = 2", 515, ado::hrIntegrity, "23000",
+         "NOT NULL constraint failed: CLIENTES.NOMBRE"},
+        {"SELECT NO_EXISTE FROM CLIENTES", 207, ado::hrCommandText, "42S22", "no such column: NO_EXISTE"},
+        {"UPDATE CLIENTES SET NO_EXISTE = 1", 207, ado::hrCommandText, "42S22", "no such column: NO_EXISTE"},
+        {"SELECT * FROM NO_EXISTE", 208, ado::hrNoSuchTable, "42S02", "no such table: NO_EXISTE"},
+        {"DELETE FROM NO_EXISTE WHERE ID = 1", 208, ado::hrNoSuchTable, "42S02", "no such table: NO_EXISTE"},
+        {"SELEC * FROM CLIENTES", 102, ado::hrCommandText, "42000", "near \"SELEC\": syntax error"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            cnn.Execute(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << "no failure";
+            continue;
+        } catch (const AdoError& e) {
+            EXPECT_EQ(e.Number(), c.number);
+            EXPECT_EQ(e.Description(), QString::fromUtf8(c.text));
+        }
+        // The collection holds this failure only, not the ones before it.
+        ASSERT_EQ(cnn.GetErrors().Count(), 1);
+        const ado::Error& err = cnn.GetErrors().Item(0);
+        EXPECT_EQ(err.NativeError, c.native);
+        EXPECT_EQ(err.Number, c.number);
+        EXPECT_EQ(err.SQLState, QString::fromLatin1(c.state));
+        EXPECT_EQ(err.Description, QString::fromUtf8(c.text));
+        EXPECT_EQ(err.Source, QStringLiteral("SQLite"));
+    }
+    // A statement that succeeds leaves the last failure for the caller to read.
+    cnn.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 1 WHERE ID = 1"));
+    EXPECT_EQ(cnn.GetErrors().Count(), 1);
+    cnn.GetErrors().Clear();
+    EXPECT_EQ(cnn.GetErrors().Count(), 0);
+    // Nothing of the failed statements reached the table.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), QStringLiteral("4"));
+}
+
+TEST_P(BothDrivers, OpenAndClosedStatesRaiseAdosErrors) {
+    cnn.GetErrors().Clear();
+    try {
+        cnn.Open(connectionString());
+        FAIL() << "opened twice";
+    } catch (const AdoError& e) {
+        EXPECT_EQ(e.Number(), ado::errObjectOpen);
+    }
+    EXPECT_EQ(cnn.GetErrors().Count(), 0);  // ADO's own refusals are not provider errors
+    EXPECT_EQ(cnn.State(), ado::adStateOpen);
+
+    cnn.Close();
+    EXPECT_EQ(cnn.State(), ado::adStateClosed);
+    EXPECT_EQ(cnn.engine(), ado::Engine::None);
+    for (const auto& call : std::initializer_list<std::function<void()>>{
+             [&] { cnn.Close(); },
+             [&] { cnn.Execute(QStringLiteral("SELECT 1")); },
+             [&] { cnn.BeginTrans(); },
+             [&] { cnn.OpenSchema(ado::adSchemaTables); },
+         }) {
+        try {
+            call();
+            ADD_FAILURE() << "a closed connection accepted the call";
+        } catch (const AdoError& e) {
+            EXPECT_EQ(e.Number(), ado::errObjectClosed);
+        }
+    }
+    // Open without a string reuses the one kept, exactly as given.
+    cnn.Open();
+    EXPECT_EQ(cnn.ConnectionString(), connectionString());
+    EXPECT_EQ(cnn.engine(), ado::Engine::Sqlite);
+}
+
+TEST_P(BothDrivers, EachConnectionIsItsOwn) {
+    ado::Connection second;
+    second.Open(connectionString());
+    second.Close();
+    // Closing the second one left the first one working.
+    auto rs = cnn.Execute(QStringLiteral("SELECT COUNT(*) FROM CLIENTES"));
+    EXPECT_EQ(rs->Fields(0).Value().toInt(), 4);
+}
+
+TEST_P(BothDrivers, SettingsAreKept) {
+    cnn.SetCommandTimeout(360);
+    cnn.SetIsolationLevel(256);
+    cnn.SetDefaultDatabase(QStringLiteral("CONTA"));
+    EXPECT_EQ(cnn.CommandTimeout(), 360);
+    EXPECT_EQ(cnn.IsolationLevel(), 256);
+    EXPECT_EQ(cnn.DefaultDatabase(), QStringLiteral("CONTA"));
+    EXPECT_EQ(cnn.CursorLocation(), ado::adUseClient);
+    cnn.BeginTrans();
+    cnn.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 2"));
+    cnn.CommitTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(SALDO) FROM CLIENTES")), QStringLiteral("8"));
+}
+
+}  // namespace
+}  // namespace adotest
