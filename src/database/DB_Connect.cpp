@@ -115,7 +115,11 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
     const bool abierta = suite::runSteps(
         {
             [&] { gCnn().SetCursorLocation(lCursor); },
-            [&] { gCnn().Open(gConnString, QString(), QString(), -1); },
+            [&] {
+                gCnn().Open(gConnString, QString(), QString(), -1);
+                // Entries of the failed attempts are no longer the connection's news.
+                gCnn().GetErrors().Clear();
+            },
         },
         manejar);
     if (!abierta) return;
@@ -169,6 +173,7 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
         QString descripcion;
         try {
             gCnn().Open(cadena, QString(), QString(), -1);
+            gCnn().GetErrors().Clear();
             gConnString = cadena;
             return;
         } catch (const ado::AdoError& e) {

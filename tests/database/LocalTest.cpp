@@ -96,6 +96,7 @@ TEST_F(Local, ContrasenaDeLaBaseAcotada) {
         }
         EXPECT_EQ(preguntas, c.preguntas);
         EXPECT_EQ(cnn.State(), c.abre ? 1 : 0);
+        EXPECT_EQ(cnn.GetErrors().Count(), c.abre ? 0 : 1);
         if (c.abre) {
             EXPECT_EQ(db.gConnString, "PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =C:\\DATOS\\CONTA.MDB;User Id=admin;Password=" +
                                           c.guardada + ";" + c.fragmento);
