@@ -11,6 +11,8 @@
 
 namespace exportacion {
 
+static_assert(LibroExcel::kFilasMaximas == LXW_ROW_MAX && LibroExcel::kColumnasMaximas == LXW_COL_MAX);
+
 namespace {
 
 constexpr double kTamanoLetra = 8;

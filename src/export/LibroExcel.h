@@ -36,6 +36,10 @@ public:
     // Writes the file. False when it could not be written completely.
     bool Guardar();
 
+    // What one sheet holds, the heading row included.
+    static constexpr int kFilasMaximas = 1048576;
+    static constexpr int kColumnasMaximas = 16384;
+
     // Character width of a grid width in twips, within what the spreadsheet
     // accepts. The grid's default width (-1) gets the spreadsheet's own
     // default, which is about as wide.

@@ -52,8 +52,16 @@ ExportResult escribirLibro(const GrillaExportable& grilla, const QString& archiv
         anchos.push_back(ancho);
     }
     resultado.columns = static_cast<int>(columnas.size());
+    using exportacion::LibroExcel;
+    if (filas > LibroExcel::kFilasMaximas || resultado.columns > LibroExcel::kColumnasMaximas) {
+        ui.messageBox(QStringLiteral("La grilla tiene más filas o columnas de las que admite una hoja de Excel") +
+                          kCrLf + QStringLiteral("(1.048.576 filas y 16.384 columnas). No se exportó."),
+                      suite::vbOKOnly | suite::vbCritical, kTitulo);
+        resultado.tooLarge = true;
+        return resultado;
+    }
 
-    exportacion::LibroExcel libro(resultado.path);
+    LibroExcel libro(resultado.path);
     if (!libro.valido()) return resultado;
     libro.FormatearEncabezados(encabezados, anchos);
 
@@ -134,7 +142,7 @@ ExportResult exportarADocumentos(const GrillaExportable& grilla, bool VistaPrevi
         RutaLibre(CarpetaExportacion(), NombreArchivo(nombreTabla, QDateTime::currentDateTime()));
     ExportResult resultado = escribirLibro(grilla, ruta, ui, progreso);
     if (!resultado.saved) {
-        avisarNoGuardado(ui, resultado.path);
+        if (!resultado.tooLarge) avisarNoGuardado(ui, resultado.path);
         return resultado;
     }
     resultado.opened = ui.openDocument(resultado.path, VistaPrevia);
@@ -160,7 +168,7 @@ ExportResult ExportarGrilla(const GrillaExportable& grilla, bool VistaPrevia, Se
 ExportResult ExportarGrillaEnArchivo(const GrillaExportable& grilla, const QString& archivo, suite::Interaction& ui) {
     suite::LibProgreso progreso(ui);
     ExportResult resultado = escribirLibro(grilla, archivo, ui, progreso);
-    if (!resultado.saved) avisarNoGuardado(ui, resultado.path);
+    if (!resultado.saved && !resultado.tooLarge) avisarNoGuardado(ui, resultado.path);
     return resultado;
 }
 

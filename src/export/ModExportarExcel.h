@@ -9,18 +9,16 @@
 #include <QString>
 
 class Sesion;
-namespace suite {
-class LibProgreso;
-}
 
 namespace ModExportarExcel {
 
 struct ExportResult {
-    bool saved = false;   // the workbook was written completely
-    bool opened = false;  // the desktop's spreadsheet application took it
-    QString path;         // the workbook's full path (also when it could not be written)
-    int columns = 0;      // exported columns
-    int rows = 0;         // data rows below the heading row
+    bool saved = false;     // the workbook was written completely
+    bool opened = false;    // the desktop's spreadsheet application took it
+    bool tooLarge = false;  // more rows or columns than a sheet holds: nothing was written
+    QString path;           // the workbook's full path (also when it could not be written)
+    int columns = 0;        // exported columns
+    int rows = 0;           // data rows below the heading row
 };
 
 // Exports the grid to a new workbook in the user's documents folder (or the

@@ -220,3 +220,28 @@ TEST(ExportarExcel, AFileThatCannotBeWrittenIsReportedNotPassedOffAsDone) {
     EXPECT_EQ(m.style, suite::vbOKOnly | suite::vbCritical);
     for (const Shown& s : ui.shown) EXPECT_NE(s.kind, Shown::Document);
 }
+
+TEST(ExportarExcel, AGridLargerThanASheetIsRefusedWithAMessage) {
+    // Only the counts matter: the export must refuse before reading a cell.
+    class GrillaEnorme : public GrillaExportable {
+    public:
+        int Rows() const override { return 1048577; }  // a heading and one row more than a sheet holds
+        int Cols() const override { return 1; }
+        long ColWidth(int) const override { return 900; }
+        QString TextMatrix(int, int) const override { return "x"; }
+        QString TextArray(int) const override { return "x"; }
+    };
+    QTemporaryDir dir;
+    ScriptedInteraction ui;
+    const QString archivo = dir.filePath("enorme.xlsx");
+    const ExportResult r = ExportarGrillaEnArchivo(GrillaEnorme(), archivo, ui);
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(r.tooLarge);
+    EXPECT_FALSE(QFileInfo::exists(archivo));
+    ASSERT_EQ(ui.shown.size(), 1u);  // no progress window either
+    const Shown m = ui.messages().front();
+    EXPECT_EQ(m.text, "La grilla tiene más filas o columnas de las que admite una hoja de Excel" + kCrLf +
+                          "(1.048.576 filas y 16.384 columnas). No se exportó.");
+    EXPECT_EQ(m.title, "Aviso al Usuario");
+    EXPECT_EQ(m.style, suite::vbOKOnly | suite::vbCritical);
+}
