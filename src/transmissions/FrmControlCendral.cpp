@@ -1,0 +1,246 @@
+#include "transmissions/FrmControlCendral.h"
+
+#include "startup/Sesion.h"
+#include "suitelib/Text.h"
+#include "transmissions/Herrabar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kIndiceCarga = Qt::UserRole;  // an item's index in load order
+}
+
+FrmControlCendral::FrmControlCendral(Sesion& sesion, QWidget* parent) : QWidget(parent), logica_(sesion) {
+    setObjectName(QStringLiteral("FrmControlCendral"));
+    setWindowTitle(titulo());
+
+    herrabar_ = new Herrabar(this);
+    herrabar_->setModelo(&logica_.herramientas());
+
+    marco_ = new QFrame(this);
+    marco_->setObjectName(QStringLiteral("Frame1"));
+    marco_->setFrameShape(QFrame::StyledPanel);
+    etiquetaFecha_ = new QLabel(QStringLiteral("Fecha....:"), marco_);
+    etiquetaFecha_->setObjectName(QStringLiteral("Label1"));
+    fecha_ = new QLineEdit(marco_);
+    fecha_->setObjectName(QStringLiteral("txtFields"));
+    fecha_->setProperty("Tag", ControlCendral::etiquetaFecha());
+    fecha_->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    fecha_->setToolTip(QStringLiteral("Fecha de las transmisiones; vacía para listarlas todas. [F5] Consultar"));
+    fecha_->setMinimumWidth(fecha_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    fecha_->setMaximumWidth(fecha_->minimumWidth() + 24);
+    etiquetaFecha_->setBuddy(fecha_);
+    cargar_ = new QPushButton(QStringLiteral("[F9] Cargar"), marco_);
+    cargar_->setObjectName(QStringLiteral("cmdCargar"));
+    cargar_->setAutoDefault(false);
+    auto* filaFecha = new QHBoxLayout(marco_);
+    filaFecha->addWidget(etiquetaFecha_);
+    filaFecha->addWidget(fecha_);
+    filaFecha->addWidget(cargar_);
+    filaFecha->addStretch(1);
+
+    lista_ = new QTreeWidget(this);
+    lista_->setObjectName(QStringLiteral("lvwControl"));
+    lista_->setRootIsDecorated(false);
+    lista_->setUniformRowHeights(true);
+    lista_->setAllColumnsShowFocus(true);
+    lista_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lista_->setSortingEnabled(false);  // the logic keeps the order
+    lista_->header()->setSectionsClickable(true);
+    lista_->header()->setSectionsMovable(false);
+    lista_->header()->setStretchLastSection(false);
+
+    auto* detalle = new QGroupBox(QStringLiteral("Detalle"), this);
+    lugarGrilla_ = new QWidget(detalle);
+    lugarGrilla_->setObjectName(QStringLiteral("KvDbGrid1"));
+    auto* capaGrilla = new QVBoxLayout(lugarGrilla_);
+    capaGrilla->setContentsMargins(0, 0, 0, 0);
+    auto* capaDetalle = new QVBoxLayout(detalle);
+    capaDetalle->addWidget(lugarGrilla_);
+
+    auto* division = new QSplitter(Qt::Horizontal, this);
+    division->addWidget(lista_);
+    division->addWidget(detalle);
+    division->setStretchFactor(0, 0);
+    division->setStretchFactor(1, 1);
+    division->setChildrenCollapsible(false);
+
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(6, 0, 6, 6);
+    capa->addWidget(herrabar_);
+    capa->addWidget(marco_);
+    capa->addWidget(division, 1);
+
+    // Events go to the logic; its state comes back here.
+    connect(cargar_, &QPushButton::clicked, &logica_, &ControlCendral::CargarTransmisiones);
+    connect(fecha_, &QLineEdit::textEdited, &logica_, &ControlCendral::setFecha);
+    connect(lista_->header(), &QHeaderView::sectionClicked, &logica_, &ControlCendral::ClickColumna);
+    connect(lista_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* actual) {
+        if (rellenando_ || !actual) return;
+        logica_.ClickItem(actual->data(0, kIndiceCarga).toInt());
+    });
+    connect(&logica_, &ControlCendral::listaCambiada, this, &FrmControlCendral::mostrarLista);
+    connect(&logica_, &ControlCendral::fechaCambiada, fecha_, &QLineEdit::setText);
+    connect(&logica_, &ControlCendral::focoEnLista, this, &FrmControlCendral::darFocoALista);
+    connect(&logica_, &ControlCendral::cursorNormal, this, [] {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    });
+    connect(&logica_, &ControlCendral::terminar, this, &FrmControlCendral::terminar);
+
+    // The window sees key presses before its controls do; the same filter
+    // follows the focus of the date field and the list.
+    qApp->installEventFilter(this);
+
+    mostrarLista();
+    resize(1100, 620);
+}
+
+FrmControlCendral::~FrmControlCendral() {
+    qApp->removeEventFilter(this);
+    herrabar_->setModelo(nullptr);
+}
+
+bool FrmControlCendral::Cargar(const QString& parametros) { return logica_.Cargar(parametros, this); }
+
+int FrmControlCendral::codigoTecla(int teclaQt) {
+    if (teclaQt >= Qt::Key_F1 && teclaQt <= Qt::Key_F24) return 112 + (teclaQt - Qt::Key_F1);
+    if (teclaQt >= Qt::Key_A && teclaQt <= Qt::Key_Z) return teclaQt;  // same codes as the suite's
+    if (teclaQt >= Qt::Key_0 && teclaQt <= Qt::Key_9) return teclaQt;
+    switch (teclaQt) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Space: return 32;
+    default: return 0;
+    }
+}
+
+bool FrmControlCendral::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(objeto);
+        // Only the first delivery of a key to this window (not its propagation
+        // to parents, nor keys of dialogs above it).
+        QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        if (w && w == destino && w->window() == this) {
+            const int tecla = codigoTecla(static_cast<QKeyEvent*>(evento)->key());
+            if (tecla == 112) {
+                abrirAyuda();
+                return true;
+            }
+            if (tecla != 0 && logica_.TeclaPresionada(tecla)) return true;
+            if (w == fecha_) {
+                if (tecla != 0) logica_.FechaTeclaAbajo(tecla);
+                const QString texto = static_cast<QKeyEvent*>(evento)->text();
+                if (texto.size() == 1 && texto[0].isPrint()) {
+                    const QChar c = logica_.FechaTeclaPresionada(texto[0], fecha_);
+                    if (c.isNull()) return true;
+                    if (c != texto[0]) {
+                        fecha_->insert(QString(c));
+                        logica_.setFecha(fecha_->text());
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+    if (objeto == fecha_) {
+        if (evento->type() == QEvent::FocusIn) logica_.FechaRecibeFoco();
+        else if (evento->type() == QEvent::FocusOut) logica_.FechaPierdeFoco();
+    } else if (objeto == lista_ && evento->type() == QEvent::FocusIn) {
+        logica_.ListaRecibeFoco();
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void FrmControlCendral::mostrarLista() {
+    rellenando_ = true;
+    const auto& columnas = logica_.columnas();
+    QStringList titulos;
+    for (const ColumnaLista& c : columnas) titulos << c.titulo;
+    lista_->clear();
+    lista_->setColumnCount(static_cast<int>(columnas.size()));
+    lista_->setHeaderLabels(titulos);
+
+    const auto& items = logica_.items();
+    QTreeWidgetItem* actual = nullptr;
+    QList<QTreeWidgetItem*> filas;
+    for (int indice : logica_.ordenVisible()) {
+        auto* fila = new QTreeWidgetItem;
+        const ItemLista& it = items[static_cast<size_t>(indice)];
+        for (int c = 0; c < ControlCendral::kColumnas; ++c) fila->setText(c, it.SubItems[static_cast<size_t>(c)]);
+        fila->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        fila->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+        fila->setData(0, kIndiceCarga, indice);
+        if (indice == logica_.seleccionado()) actual = fila;
+        filas << fila;
+    }
+    lista_->addTopLevelItems(filas);
+
+    // Widths as the window was designed, in twips; a column never cuts its
+    // header or its contents.
+    for (int c = 0; c < static_cast<int>(columnas.size()); ++c) {
+        const int twips = columnas[static_cast<size_t>(c)].anchoTwips;
+        lista_->setColumnHidden(c, twips == 0);
+        if (twips == 0) continue;
+        const int diseno = suite::twipsToPixels(twips);
+        lista_->resizeColumnToContents(c);
+        lista_->setColumnWidth(c, std::max(diseno, lista_->columnWidth(c)));
+    }
+    const int columna = logica_.columnaOrden();
+    lista_->header()->setSortIndicatorShown(columna > 0);
+    if (columna > 0)
+        lista_->header()->setSortIndicator(columna, logica_.ordenDescendente() ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (actual) lista_->setCurrentItem(actual);
+    rellenando_ = false;
+}
+
+void FrmControlCendral::darFocoALista() {
+    if (lista_->hasFocus()) logica_.ListaRecibeFoco();
+    else lista_->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmControlCendral::abrirAyuda() {
+    Sesion& s = logica_.sesion();
+    if (!s.archivoAyuda.isEmpty() && QFile::exists(s.archivoAyuda)) {
+        s.ui().openDocument(s.archivoAyuda, false);
+    } else {
+        s.ui().messageBox(QStringLiteral("No se encontró el archivo de ayuda:\r\n") + s.archivoAyuda,
+                          suite::vbInformation, QStringLiteral("Aviso al Operador"));
+    }
+}
+
+void FrmControlCendral::terminar() {
+    hide();
+    QCoreApplication::quit();
+}
+
+void FrmControlCendral::closeEvent(QCloseEvent* evento) {
+    logica_.Descargar();
+    evento->accept();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The main window "Control de Transmisión y Recepción de Información Contable":
+// the toolbar, the date field with its load button, the list of exchanges and
+// the place of the detail grid. It shows the state of ControlCendral and
+// forwards its events there.
+#include "transmissions/ControlCendral.h"
+
+#include <QWidget>
+
+class Herrabar;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QFrame;
+
+class FrmControlCendral : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmControlCendral(Sesion& sesion, QWidget* parent = nullptr);
+    ~FrmControlCendral() override;
+
+    static QString titulo() { return QStringLiteral("Control de Transmisión y Recepción de Información Contable"); }
+
+    // The window's load: start-up with `parametros` (empty: the command line)
+    // and Inicializa. False when the program must end without showing it.
+    bool Cargar(const QString& parametros = {});
+
+    ControlCendral& logica() { return logica_; }
+    Herrabar* Herrabar1() const { return herrabar_; }
+    QTreeWidget* lvwControl() const { return lista_; }
+    QLineEdit* txtFields() const { return fecha_; }
+    QPushButton* cmdCargar() const { return cargar_; }
+    // Where the detail grid goes (an empty container with a layout).
+    QWidget* lugarGrilla() const { return lugarGrilla_; }
+
+    // The suite's key code of a Qt key (F1 112 ... F12 123, Enter 13), 0 for none.
+    static int codigoTecla(int teclaQt);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void mostrarLista();
+    void darFocoALista();
+    void abrirAyuda();
+    void terminar();
+
+    ControlCendral logica_;
+    Herrabar* herrabar_ = nullptr;
+    QFrame* marco_ = nullptr;
+    QLabel* etiquetaFecha_ = nullptr;
+    QLineEdit* fecha_ = nullptr;
+    QPushButton* cargar_ = nullptr;
+    QTreeWidget* lista_ = nullptr;
+    QWidget* lugarGrilla_ = nullptr;
+    bool rellenando_ = false;
+};

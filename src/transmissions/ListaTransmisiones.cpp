@@ -1,0 +1,152 @@
+// The list of exchanges: its load from MV_TRANSMISIONES, its sort and its selection.
+#include "startup/Sesion.h"
+#include "suitelib/Steps.h"
+#include "suitelib/Text.h"
+#include "transmissions/ControlCendral.h"
+
+#include <QTime>
+#include <algorithm>
+
+namespace {
+
+struct Clase {
+    const char* etiqueta;
+    const char* registros;
+    const char* responsable;
+};
+
+// The label of a kind letter and the columns that hold its counts and its responsible.
+Clase claseDe(const QString& tipo) {
+    if (suite::equalsNoCase(tipo, QStringLiteral("T"))) return {"Transmisión", "registros_enviados", "responsable_envio"};
+    if (suite::equalsNoCase(tipo, QStringLiteral("R"))) return {"ReTransmisión", "registros_enviados", "responsable_envio"};
+    if (suite::equalsNoCase(tipo, QStringLiteral("M"))) return {"Maestros", "registros_recibidos", "responsable_recepcion"};
+    return {"Recepción", "registros_recibidos", "responsable_recepcion"};
+}
+
+// Operators read dates day first, whatever the engine keeps.
+QString textoFecha(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QString) {
+        if (auto d = suite::parseDate(v.toString())) return d->date().toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return suite::displayText(v);
+}
+
+// A time kept as a date and time shows its time only.
+QString textoHora(const QVariant& v) {
+    if (v.typeId() == QMetaType::QTime) return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+    return suite::displayText(v);
+}
+
+int columnaPorTitulo(const QString& titulo) {
+    static const char* const kTitulos[] = {"TIPO", "CÓDIGO", "FECHA", "HORA", "REGISTROS", "RESPONSABLE"};
+    for (int i = 0; i < 6; ++i)
+        if (suite::equalsNoCase(titulo, QString::fromUtf8(kTitulos[i]))) return i + 1;
+    return -1;
+}
+
+}  // namespace
+
+void ControlCendral::crearColumnas() {
+    columnas_ = {
+        {QString(), 0},
+        {QStringLiteral("TIPO"), 1050},
+        {QStringLiteral("CÓDIGO"), 900},
+        {QStringLiteral("FECHA"), 1100},
+        {QStringLiteral("HORA"), 950},
+        {QStringLiteral("REGISTROS"), 1200},
+        {QStringLiteral("RESPONSABLE"), 1800},
+        {QStringLiteral("Log"), 0},
+    };
+}
+
+void ControlCendral::CargarTransmisiones() {
+    crearColumnas();
+    items_.clear();
+    seleccionado_ = -1;
+
+    QString sql;
+    if (suite::isDate(fecha_)) {
+        sql = QStringLiteral("SELECT * FROM MV_TRANSMISIONES WHERE (ANULADO = 0 OR ANULADO IS NULL) AND FECHA='") +
+              suite::sqlQuote(fecha_) + QStringLiteral("' ORDER BY FECHA,HORA");
+    } else {
+        sql = QStringLiteral("SELECT * FROM MV_TRANSMISIONES WHERE (ANULADO = 0 OR ANULADO IS NULL) ORDER BY FECHA,HORA");
+    }
+    consultaLista_ = sql;
+
+    DB_Dll& db = sesion_.db();
+    suite::LibUtilidades& util = sesion_.utilidades();
+    ado::Recordset rs;
+    db.AbrirRecordset(sql, rs);
+    // A failed query has been reported by the database layer and leaves the
+    // recordset closed: the list then stays empty.
+    try {
+        if (rs.State() != ado::adStateClosed) {
+            while (!rs.Eof()) {
+                const auto valor = [&](const char* campo) { return util.NullSafe(rs.Fields(QLatin1String(campo)).Value()); };
+                const Clase clase = claseDe(valor("Tipo").toString());
+                ItemLista item;
+                item.SubItems[1] = QString::fromUtf8(clase.etiqueta);
+                item.SubItems[5] = suite::displayText(valor(clase.registros));
+                item.SubItems[6] = suite::displayText(valor(clase.responsable));
+                item.SubItems[2] = suite::displayText(valor("transmision"));
+                item.SubItems[3] = textoFecha(valor("Fecha"));
+                item.SubItems[4] = textoHora(valor("Hora"));
+                item.SubItems[7] = suite::displayText(valor("Log"));
+                items_.push_back(std::move(item));
+                rs.MoveNext();
+            }
+        }
+    } catch (const std::exception& e) {
+        // A table without one of the list's columns: show why, keep what loaded.
+        sesion_.ui().messageBox(suite::asAdoError(e).Description(), suite::vbCritical,
+                                QStringLiteral("Aviso al Operador"));
+    }
+    db.CierraRecordset(rs);
+
+    const std::vector<int> orden = ordenVisible();
+    seleccionado_ = orden.empty() ? -1 : orden.front();
+    // Deleting needs an exchange to delete: follow the list.
+    actualizarBorrar();
+    emit listaCambiada();
+    emit focoEnLista();
+}
+
+std::vector<int> ControlCendral::ordenVisible() const {
+    std::vector<int> orden(items_.size());
+    for (size_t i = 0; i < orden.size(); ++i) orden[i] = static_cast<int>(i);
+    const size_t col = static_cast<size_t>(columnaOrden_);
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+        const int c = QString::compare(items_[static_cast<size_t>(a)].SubItems[col],
+                                       items_[static_cast<size_t>(b)].SubItems[col], Qt::CaseInsensitive);
+        return descendente_ ? c > 0 : c < 0;
+    });
+    return orden;
+}
+
+void ControlCendral::ClickColumna(int indice) {
+    if (indice >= 0 && indice < static_cast<int>(columnas_.size())) {
+        const int columna = columnaPorTitulo(columnas_[static_cast<size_t>(indice)].titulo);
+        if (columna > 0) columnaOrden_ = columna;
+    }
+    descendente_ = !descendente_;
+    emit listaCambiada();
+}
+
+const ItemLista* ControlCendral::itemSeleccionado() const {
+    if (seleccionado_ < 0 || seleccionado_ >= static_cast<int>(items_.size())) return nullptr;
+    return &items_[static_cast<size_t>(seleccionado_)];
+}
+
+void ControlCendral::Seleccionar(int indice) {
+    seleccionado_ = (indice >= 0 && indice < static_cast<int>(items_.size())) ? indice : -1;
+}
+
+void ControlCendral::ClickItem(int indice) {
+    Seleccionar(indice);
+    MostrarDetalle(itemSeleccionado());
+}
+
+void ControlCendral::ListaRecibeFoco() { MostrarDetalle(itemSeleccionado()); }

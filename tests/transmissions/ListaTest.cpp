@@ -1,0 +1,168 @@
+// The list of exchanges: query, labels and columns per kind, sorting.
+#include "BaseTransmisiones.h"
+#include "transmissions/ControlCendral.h"
+
+namespace {
+
+using prueba::BaseTransmisiones;
+
+const QString kTodas =
+    QStringLiteral("SELECT * FROM MV_TRANSMISIONES WHERE (ANULADO = 0 OR ANULADO IS NULL) ORDER BY FECHA,HORA");
+
+QStringList codigos(const ControlCendral& c, bool visibles = false) {
+    QStringList out;
+    if (visibles) {
+        for (int i : c.ordenVisible()) out << c.items()[static_cast<size_t>(i)].codigo();
+    } else {
+        for (const ItemLista& it : c.items()) out << it.codigo();
+    }
+    return out;
+}
+
+struct Lista : BaseTransmisiones {
+    std::unique_ptr<ControlCendral> control;
+    void SetUp() override {
+        BaseTransmisiones::SetUp();
+        control = std::make_unique<ControlCendral>(sesion);
+        ASSERT_TRUE(control->Cargar(parametros()));
+    }
+};
+
+TEST_F(Lista, AnEmptyDateListsEveryExchangeNotAnnulledByDateAndTime) {
+    control->CargarTransmisiones();
+    EXPECT_EQ(control->consultaLista(), kTodas);
+    EXPECT_EQ(codigos(*control), QStringList({"104", "101", "102", "103", "106", "9"}));
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(Lista, ShowsEachKindWithItsLabelCountAndResponsible) {
+    control->CargarTransmisiones();
+    struct Fila {
+        const char* tipo;
+        const char* codigo;
+        const char* fecha;
+        const char* hora;
+        const char* registros;
+        const char* responsable;
+        const char* log;
+    };
+    const Fila esperadas[] = {
+        {"Recepción", "104", "04/03/2024", "08:00:00", "", "Luis", ""},  // NULL count: empty cell
+        {"Transmisión", "101", "05/03/2024", "10:00:00", "50", "Juan Pérez", "ok"},
+        {"ReTransmisión", "102", "05/03/2024", "11:30:00", "20", "", ""},  // NULL responsible and log
+        {"Maestros", "103", "06/03/2024", "09:15:00", "7", "Ana Gómez", "m"},
+        {"Maestros", "106", "06/03/2024", "17:45:00", "1200", "Eva", ""},  // the letter in any case
+        {"Transmisión", "9", "07/03/2024", "08:00:00", "3", "Juan Pérez", ""},
+    };
+    ASSERT_EQ(control->items().size(), std::size(esperadas));
+    for (size_t i = 0; i < std::size(esperadas); ++i) {
+        const ItemLista& it = control->items()[i];
+        const Fila& f = esperadas[i];
+        EXPECT_EQ(it.SubItems[0], QString()) << i;
+        EXPECT_EQ(it.SubItems[1], QString::fromUtf8(f.tipo)) << i;
+        EXPECT_EQ(it.SubItems[2], QString::fromUtf8(f.codigo)) << i;
+        EXPECT_EQ(it.SubItems[3], QString::fromUtf8(f.fecha)) << i;
+        EXPECT_EQ(it.SubItems[4], QString::fromUtf8(f.hora)) << i;
+        EXPECT_EQ(it.SubItems[5], QString::fromUtf8(f.registros)) << i;
+        EXPECT_EQ(it.SubItems[6], QString::fromUtf8(f.responsable)) << i;
+        EXPECT_EQ(it.SubItems[7], QString::fromUtf8(f.log)) << i;
+    }
+    // The columns, as the list is built.
+    const auto& col = control->columnas();
+    ASSERT_EQ(col.size(), 8u);
+    const std::pair<const char*, int> columnas[] = {{"", 0},       {"TIPO", 1050},      {"CÓDIGO", 900},
+                                                    {"FECHA", 1100}, {"HORA", 950},      {"REGISTROS", 1200},
+                                                    {"RESPONSABLE", 1800}, {"Log", 0}};
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(col[i].titulo, QString::fromUtf8(columnas[i].first));
+        EXPECT_EQ(col[i].anchoTwips, columnas[i].second);
+    }
+}
+
+TEST_F(Lista, ADateNarrowsTheListAndTravelsAsTyped) {
+    struct Caso {
+        const char* fecha;
+        bool filtra;
+        QStringList codigos;
+    };
+    const Caso casos[] = {
+        {"05/03/2024", true, {"101", "102"}},
+        {"06/03/2024", true, {"103", "106"}},
+        {"05-03-2024", true, {"101", "102"}},
+        {"01/01/2020", true, {}},
+        {"", false, {"104", "101", "102", "103", "106", "9"}},
+        {"hola", false, {"104", "101", "102", "103", "106", "9"}},
+        {"31/02/2024", false, {"104", "101", "102", "103", "106", "9"}},  // no such day
+    };
+    for (const Caso& c : casos) {
+        control->setFecha(QString::fromUtf8(c.fecha));
+        control->CargarTransmisiones();
+        const QString esperada =
+            c.filtra ? QStringLiteral("SELECT * FROM MV_TRANSMISIONES WHERE (ANULADO = 0 OR ANULADO IS NULL) AND FECHA='") +
+                           QString::fromUtf8(c.fecha) + QStringLiteral("' ORDER BY FECHA,HORA")
+                     : kTodas;
+        EXPECT_EQ(control->consultaLista(), esperada) << c.fecha;
+        EXPECT_EQ(codigos(*control), c.codigos) << c.fecha;
+    }
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(Lista, HeaderClicksPickTheColumnAndFlipTheDirection) {
+    control->CargarTransmisiones();
+    EXPECT_EQ(control->columnaOrden(), 0);
+    EXPECT_FALSE(control->ordenDescendente());
+    EXPECT_EQ(codigos(*control, true), codigos(*control));
+
+    struct Paso {
+        int clic;           // header index clicked
+        int columna;        // sort column afterwards
+        bool descendente;
+        QStringList orden;  // codes as shown
+    };
+    const Paso pasos[] = {
+        // REGISTROS: the first click flips ascending to descending; cells compare as text.
+        {5, 5, true, {"103", "101", "9", "102", "106", "104"}},
+        {5, 5, false, {"104", "106", "102", "9", "101", "103"}},
+        // The hidden Log column and the first column only flip the direction.
+        {7, 5, true, {"103", "101", "9", "102", "106", "104"}},
+        {0, 5, false, {"104", "106", "102", "9", "101", "103"}},
+        {1, 1, true, {"101", "9", "102", "104", "103", "106"}},  // TIPO
+        {2, 2, false, {"101", "102", "103", "104", "106", "9"}},  // CÓDIGO, as text
+        {6, 6, true, {"104", "101", "9", "106", "103", "102"}},  // RESPONSABLE
+    };
+    for (const Paso& p : pasos) {
+        control->ClickColumna(p.clic);
+        EXPECT_EQ(control->columnaOrden(), p.columna) << p.clic;
+        EXPECT_EQ(control->ordenDescendente(), p.descendente) << p.clic;
+        EXPECT_EQ(codigos(*control, true), p.orden) << p.clic;
+    }
+    // A reload keeps the order in force, and the first row shown is selected.
+    control->CargarTransmisiones();
+    EXPECT_EQ(control->columnaOrden(), 6);
+    EXPECT_TRUE(control->ordenDescendente());
+    EXPECT_EQ(codigos(*control, true), QStringList({"104", "101", "9", "106", "103", "102"}));
+    ASSERT_NE(control->itemSeleccionado(), nullptr);
+    EXPECT_EQ(control->itemSeleccionado()->codigo(), QStringLiteral("104"));
+}
+
+TEST_F(Lista, AnEmptyTableGivesAnEmptyListAndNoDeletion) {
+    base.exec({"DELETE FROM MV_TRANSMISIONES"});
+    control->CargarTransmisiones();
+    EXPECT_TRUE(control->items().empty());
+    EXPECT_EQ(control->itemSeleccionado(), nullptr);
+    EXPECT_FALSE(control->herramientas().Habilitado(7));
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(Lista, AFailingQueryLeavesTheListEmpty) {
+    control->CargarTransmisiones();
+    ASSERT_FALSE(control->items().empty());
+    base.exec({"DROP TABLE MV_TRANSMISIONES"});
+    ui.messageAnswers = {suite::vbAbort, suite::vbAbort};
+    control->CargarTransmisiones();
+    EXPECT_TRUE(control->items().empty());
+    EXPECT_FALSE(control->herramientas().Habilitado(7));
+    EXPECT_FALSE(ui.messages().empty());  // the database layer told the operator
+}
+
+}  // namespace
