@@ -1,0 +1,188 @@
+// Search in both scopes, cell marking, and ordering by one or several columns.
+#include "GrillaPrueba.h"
+
+using namespace grillaprueba;
+
+namespace {
+const long kEncontrada = FlexGrid::rgb(192, 232, 232);
+const long kAscendente = FlexGrid::rgb(217, 246, 210);
+const long kDescendente = FlexGrid::rgb(238, 214, 238);
+
+int posicion(const KvDbGrid& grid, const QString& campo) {
+    return static_cast<int>(grid.CboFiltroCampo().items.indexOf(campo));
+}
+}  // namespace
+
+TEST_F(GrillaPrueba, SearchAllFieldsNarrowsTheStatement) {
+    cargar(detalle());
+    grid->setFind(2);
+    grid->chooseSearchField(0);
+    grid->setSearchText(" 12 ");
+    grid->search();
+
+    // Every column but the date (12 is no date) and the key.
+    const QString esperado = QStringLiteral(
+        " ( CONVERT(NVARCHAR,[Nro]) LIKE '%12%' or  CONVERT(NVARCHAR,[Tabla]) LIKE '%12%' or  CONVERT(NVARCHAR,[TC]) LIKE "
+        "'%12%' or  CONVERT(NVARCHAR,[Registros]) LIKE '%12%' or  CONVERT(NVARCHAR,[Importe]) LIKE '%12%') ");
+    EXPECT_EQ(grid->FiltroBusqueda(), esperado);
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    const QString cuenta = archivo.scalar(
+        "SELECT COUNT(*) FROM MV_TRANSMISIONESLOG WHERE NRO=5 AND TIPO='T' AND (CAST(Nro AS TEXT) LIKE '%12%' OR Tabla LIKE "
+        "'%12%' OR TC LIKE '%12%' OR CAST(Registros AS TEXT) LIKE '%12%' OR CAST(Importe AS TEXT) LIKE '%12%')");
+    EXPECT_EQ(QString::number(grid->TotalRegistros()), cuenta);
+    EXPECT_GT(grid->TotalRegistros(), 10);
+    EXPECT_EQ(g().TextMatrix(1, 2), "TABLA_008");  // Importe 12
+    EXPECT_EQ(grid->txtBuscar(), "");
+    EXPECT_EQ(grid->lblPaginas(), QStringLiteral("        Página        1 de 1"));
+}
+
+TEST_F(GrillaPrueba, SearchOneFieldAndNarrowFurther) {
+    cargar(detalle());
+    grid->setFind(2);
+    grid->chooseSearchField(posicion(*grid, "Tabla"));
+    grid->setSearchText("TABLA_1");
+    grid->search();
+    const QString primera = QStringLiteral(" CONVERT(NVARCHAR,[Tabla]) LIKE '%TABLA_1%'");
+    EXPECT_EQ(grid->FiltroBusqueda(), primera);
+    EXPECT_EQ(grid->TotalRegistros(), 100);  // TABLA_1xx ("_" is any letter for LIKE)
+
+    grid->chooseSearchField(posicion(*grid, "Transmision"));
+    grid->setSearchText("5");
+    grid->search();
+    EXPECT_EQ(grid->FiltroBusqueda(), primera + " and " + " CONVERT(NVARCHAR,[Nro]) LIKE '%5%'");
+    EXPECT_EQ(grid->TotalRegistros(), 100);
+    EXPECT_EQ(grid->UltimaPagina(), 1);
+    EXPECT_EQ(g().TextMatrix(1, 2), "TABLA_100");
+
+    // ACTUALIZAR shows every record again.
+    grid->toolbarButton("actualizar");
+    EXPECT_EQ(grid->FiltroBusqueda(), "");
+    EXPECT_EQ(grid->TotalRegistros(), 250);
+    EXPECT_EQ(grid->UltimaPagina(), 3);
+}
+
+TEST_F(GrillaPrueba, SearchTextWithQuotesIsDoubledInTheStatement) {
+    cargar(detalle());
+    grid->setFind(2);
+    grid->chooseSearchField(posicion(*grid, "Tabla"));
+    grid->setSearchText("D'ARCY");
+    grid->search();
+    EXPECT_EQ(grid->FiltroBusqueda(), " CONVERT(NVARCHAR,[Tabla]) LIKE '%D''ARCY%'");
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    EXPECT_EQ(grid->TotalRegistros(), 1);
+    EXPECT_EQ(g().TextMatrix(1, 2), "D'ARCY");
+
+    // A quote cannot end the literal early either.
+    grid->toolbarButton("ACTUALIZAR");
+    grid->setSearchText("x') OR 1=1 --");
+    grid->search();
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_EQ(grid->TotalRegistros(), 0);
+}
+
+TEST_F(GrillaPrueba, SearchOnADateField) {
+    cargar(detalle());
+    grid->setFind(2);
+    grid->chooseSearchField(posicion(*grid, "Fecha"));
+    grid->setSearchText("no es fecha");
+    grid->search();
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text, "Debe Ingresar un Formato de Fecha Válido.");
+    EXPECT_EQ(ui.messages()[0].title, "Aviso al Usuario");
+    EXPECT_EQ(ui.messages()[0].style, suite::vbInformation);
+    EXPECT_EQ(grid->txtBuscar(), "no es fecha");
+    EXPECT_EQ(grid->FiltroBusqueda(), "");
+    EXPECT_EQ(grid->TotalRegistros(), 250);
+
+    grid->setSearchText("15/01/2024");
+    grid->search();
+    EXPECT_EQ(grid->FiltroBusqueda(), " [Fecha] = '15/01/2024'");
+    EXPECT_EQ(grid->TotalRegistros(), 9);  // i % 28 == 14
+    EXPECT_EQ(g().TextMatrix(1, 4), "15/01/2024");
+    EXPECT_EQ(g().TextMatrix(1, 2), "TABLA_014");
+}
+
+TEST_F(GrillaPrueba, SearchOnTheCurrentPageMarksCells) {
+    cargar(detalle());
+    grid->setFind(1);
+    grid->chooseSearchField(posicion(*grid, "Tabla"));
+    grid->setSearchText("tabla_00");
+    grid->search();
+    for (int r = 1; r < g().Rows(); ++r) {
+        const bool marcada = r <= 9 && r != 7;
+        EXPECT_EQ(g().colorEn(r, 2), marcada ? kEncontrada : FlexGrid::SinColor) << r;
+        EXPECT_EQ(g().colorEn(r, 1), FlexGrid::SinColor) << r;
+    }
+    EXPECT_EQ(grid->FiltroBusqueda(), "");
+    EXPECT_EQ(grid->TotalRegistros(), 250);
+    EXPECT_EQ(grid->UltimaPagina(), 3);
+    EXPECT_EQ(grid->txtBuscar(), "");
+
+    // "Todos" looks at every column; the text asked for when the box is empty.
+    grid->chooseSearchField(0);
+    ui.inputAnswers = {QStringLiteral("'AR")};
+    grid->search();
+    EXPECT_EQ(ui.shown.back().kind, suite::Shown::Input);
+    EXPECT_EQ(ui.shown.back().text,
+              "Campo seleccionado: Todos\r\nIngrese el texto que desea buscar para el campo seleccionado: ");
+    EXPECT_EQ(g().colorEn(7, 2), kEncontrada);
+
+    // An empty text marks every cell that holds something.
+    grid->chooseSearchField(posicion(*grid, "TC"));
+    grid->search();  // the input box is cancelled
+    EXPECT_EQ(g().colorEn(9, 3), kEncontrada);
+    EXPECT_EQ(g().colorEn(10, 3), FlexGrid::SinColor);  // NULL
+}
+
+TEST_F(GrillaPrueba, OrderingByOneColumn) {
+    cargar(detalle());
+    g().SetCol(2);  // Tabla
+    grid->ImgOrdenDesc_Click();
+    EXPECT_EQ(grid->OrderBy(), " Order by [Tabla] Desc ");
+    EXPECT_EQ(grid->textoEstado(), " Orden:  Order by [Tabla] Desc ");
+    EXPECT_EQ(g().TextMatrix(1, 2), "TABLA_250");
+    EXPECT_EQ(g().colorEn(0, 2), kDescendente);
+    EXPECT_EQ(grid->ColumnaOrden(), 2);
+
+    // Another page keeps the ordering.
+    grid->nextPage();
+    EXPECT_EQ(g().TextMatrix(1, 2), "TABLA_150");
+    EXPECT_EQ(g().TextMatrix(1, 0), "101");
+    EXPECT_EQ(g().colorEn(0, 2), kDescendente);
+
+    // An aliased column orders by its expression.
+    g().SetCol(1);
+    grid->ImgOrdenAsc_Click();
+    EXPECT_EQ(grid->OrderBy(), " Order by [Nro] Asc ");
+    EXPECT_EQ(g().colorEn(0, 1), kAscendente);
+    EXPECT_EQ(g().colorEn(0, 2), FlexGrid::SinColor);
+
+    // Natural order: the statement's own (none here), no colour.
+    grid->imgOrdenN();
+    EXPECT_EQ(grid->OrderBy(), "");
+    EXPECT_EQ(g().colorEn(0, 1), FlexGrid::SinColor);
+    EXPECT_EQ(g().TextMatrix(1, 2), "TABLA_101");
+}
+
+TEST_F(GrillaPrueba, OrderingBySeveralColumns) {
+    cargar(detalle());
+    grid->menuEntry("Orden", 2);
+    ASSERT_EQ(grid->Order(), 2);
+    g().SetCol(5);  // Registros
+    grid->ImgOrdenAsc_Click();
+    EXPECT_EQ(grid->OrderBy(), " Order by [Registros] Asc ");
+    g().SetCol(3);  // TC
+    grid->ImgOrdenDesc_Click();
+    EXPECT_EQ(grid->OrderBy(), " Order by [Registros] Asc , [TC] Desc ");
+    EXPECT_EQ(g().colorEn(0, 3), kDescendente);
+    EXPECT_EQ(g().colorEn(0, 5), FlexGrid::SinColor);
+    EXPECT_EQ(g().TextMatrix(1, 5), "1");
+    g().SetCol(5);
+    grid->ImgOrdenAsc_Click();
+    EXPECT_EQ(grid->OrderBy(), " Order by  [TC] Desc , [Registros] Asc ");
+    EXPECT_EQ(grid->textoEstado(), " Orden:  Order by  [TC] Desc , [Registros] Asc ");
+    EXPECT_EQ(g().colorEn(0, 5), kAscendente);
+    EXPECT_EQ(g().TextMatrix(1, 3), "TC2");
+    EXPECT_EQ(g().TextMatrix(1, 5), "2");
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+}
