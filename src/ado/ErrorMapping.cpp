@@ -39,7 +39,8 @@ Error sqliteError(const QString& message, long resultCode, const QString& source
         return make(QStringLiteral("42S22"), hrCommandText, message, 207, source);
     if (has("no such table"))
         return make(QStringLiteral("42S02"), hrNoSuchTable, message, 208, source);
-    if (has("syntax error") || has("incomplete input") || has("unrecognized token"))
+    if (has("syntax error") || has("incomplete input") || has("unrecognized token") ||
+        has("multiple statements") || has("only one sql statement"))
         return make(QStringLiteral("42000"), hrCommandText, message, 102, source);
     if (has("no such function") || has("wrong number of arguments") || has("misuse of aggregate") ||
         has("ambiguous column name") || has("values were supplied") || has("has no column named"))

@@ -46,12 +46,17 @@ std::vector<Error> entries(const std::vector<OdbcDiag>& diags, Engine engine) {
     return out;
 }
 
+// QSQLITE's failure: SQLite's own message, or Qt's when SQLite has none (Qt
+// refuses a second statement itself, and SQLite's message then says "not an error").
+Error qsqliteError(const QSqlError& error, Engine engine) {
+    QString message = error.databaseText();
+    if (message.isEmpty() || message == u"not an error") message = error.driverText();
+    return sqliteError(message, error.nativeErrorCode().toLong(), sourceOf(engine));
+}
+
 std::vector<Error> statementErrors(const QSqlQuery& q, Engine engine, bool odbc) {
     const QSqlError error = q.lastError();
-    if (!odbc) {
-        const QString message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-        return {sqliteError(message, error.nativeErrorCode().toLong(), sourceOf(engine))};
-    }
+    if (!odbc) return {qsqliteError(error, engine)};
     std::vector<OdbcDiag> diags = odbcDiagnostics(OdbcHandle::Stmt, rawHandle(q.result()->handle()));
     if (diags.empty() && q.driver()) diags = odbcDiagnostics(OdbcHandle::Dbc, rawHandle(q.driver()->handle()));
     if (diags.empty()) diags = fromQtError(error);
@@ -167,10 +172,7 @@ bool runStatement(const QSqlDatabase& db, Engine engine, bool odbc, const QStrin
 
 std::vector<Error> connectionErrors(const QSqlDatabase& db, Engine engine, bool odbc) {
     const QSqlError error = db.lastError();
-    if (!odbc) {
-        const QString message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-        return {sqliteError(message, error.nativeErrorCode().toLong(), sourceOf(engine))};
-    }
+    if (!odbc) return {qsqliteError(error, engine)};
     std::vector<OdbcDiag> diags;
     if (db.driver()) diags = odbcDiagnostics(OdbcHandle::Dbc, rawHandle(db.driver()->handle()));
     if (diags.empty()) diags = fromQtError(error);

@@ -183,5 +183,30 @@ TEST_P(BothDrivers, SettingsAreKept) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT SUM(SALDO) FROM CLIENTES")), QStringLiteral("8"));
 }
 
+TEST_P(BothDrivers, StatementsInSqlServersDialectReachSqliteRewritten) {
+    auto rs = cnn.Execute(QStringLiteral("SELECT TOP 2 ID FROM CLIENTES ORDER BY ID DESC"));
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->Fields(0).Value().toInt(), 4);
+    long affected = 0;
+    cnn.Execute(QStringLiteral("DELETE CLIENTES WHERE ID = 4"), &affected);
+    EXPECT_EQ(affected, 1);
+    ado::Recordset top;
+    top.Open(QStringLiteral("SELECT TOP 1 NOMBRE FROM CLIENTES ORDER BY ID"), &cnn);
+    EXPECT_EQ(top.RecordCount(), 1);
+}
+
+TEST_P(BothDrivers, TwoStatementsInOneCallAreRefusedWithAClearText) {
+    try {
+        cnn.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 1; UPDATE CLIENTES SET SALDO = 2"));
+        FAIL() << "two statements ran as one";
+    } catch (const AdoError& e) {
+        EXPECT_EQ(e.Number(), ado::hrCommandText);
+        EXPECT_NE(e.Description(), QStringLiteral("not an error"));
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("statement"))) << e.Description().toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SALDO FROM CLIENTES WHERE ID = 1")), QStringLiteral("10.5"));
+}
+
 }  // namespace
 }  // namespace adotest
