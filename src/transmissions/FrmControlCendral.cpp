@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -71,18 +72,18 @@ FrmControlCendral::FrmControlCendral(Sesion& sesion, QWidget* parent) : QWidget(
     auto* capaDetalle = new QVBoxLayout(detalle);
     capaDetalle->addWidget(lugarGrilla_);
 
-    auto* division = new QSplitter(Qt::Horizontal, this);
-    division->addWidget(lista_);
-    division->addWidget(detalle);
-    division->setStretchFactor(0, 0);
-    division->setStretchFactor(1, 1);
-    division->setChildrenCollapsible(false);
+    division_ = new QSplitter(Qt::Horizontal, this);
+    division_->addWidget(lista_);
+    division_->addWidget(detalle);
+    division_->setStretchFactor(0, 0);
+    division_->setStretchFactor(1, 1);
+    division_->setChildrenCollapsible(false);
 
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(6, 0, 6, 6);
     capa->addWidget(herrabar_);
     capa->addWidget(marco_);
-    capa->addWidget(division, 1);
+    capa->addWidget(division_, 1);
 
     // Events go to the logic; its state comes back here.
     connect(cargar_, &QPushButton::clicked, &logica_, &ControlCendral::CargarTransmisiones);
@@ -105,7 +106,8 @@ FrmControlCendral::FrmControlCendral(Sesion& sesion, QWidget* parent) : QWidget(
     qApp->installEventFilter(this);
 
     mostrarLista();
-    resize(1100, 620);
+    resize(1240, 680);
+    ajustarAnchoLista();
 }
 
 FrmControlCendral::~FrmControlCendral() {
@@ -218,6 +220,21 @@ void FrmControlCendral::mostrarLista() {
         lista_->header()->setSortIndicator(columna, logica_.ordenDescendente() ? Qt::DescendingOrder : Qt::AscendingOrder);
     if (actual) lista_->setCurrentItem(actual);
     rellenando_ = false;
+    ajustarAnchoLista();
+}
+
+void FrmControlCendral::ajustarAnchoLista() {
+    // The list is as wide as its visible columns; the detail takes the rest.
+    int ancho = 2 * lista_->frameWidth() + lista_->verticalScrollBar()->sizeHint().width() + 2;
+    for (int c = 0; c < lista_->columnCount(); ++c)
+        if (!lista_->isColumnHidden(c)) ancho += lista_->columnWidth(c);
+    QList<int> tamanos = division_->sizes();
+    const int total = tamanos.value(0) + tamanos.value(1);
+    if (total <= 0) {
+        division_->setSizes({ancho, std::max(1, width() - ancho)});
+    } else if (tamanos.value(0) < ancho) {
+        division_->setSizes({ancho, std::max(1, total - ancho)});
+    }
 }
 
 void FrmControlCendral::darFocoALista() {
@@ -227,10 +244,11 @@ void FrmControlCendral::darFocoALista() {
 
 void FrmControlCendral::abrirAyuda() {
     Sesion& s = logica_.sesion();
-    if (!s.archivoAyuda.isEmpty() && QFile::exists(s.archivoAyuda)) {
-        s.ui().openDocument(s.archivoAyuda, false);
-    } else {
+    if (s.archivoAyuda.isEmpty() || !QFile::exists(s.archivoAyuda)) {
         s.ui().messageBox(QStringLiteral("No se encontró el archivo de ayuda:\r\n") + s.archivoAyuda,
+                          suite::vbInformation, QStringLiteral("Aviso al Operador"));
+    } else if (!s.ui().openDocument(s.archivoAyuda, false)) {
+        s.ui().messageBox(QStringLiteral("No hay una aplicación que abra el archivo de ayuda:\r\n") + s.archivoAyuda,
                           suite::vbInformation, QStringLiteral("Aviso al Operador"));
     }
 }

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QFrame;
+class QSplitter;
 
 class FrmControlCendral : public QWidget {
     Q_OBJECT
@@ -43,6 +44,7 @@ protected:
 
 private:
     void mostrarLista();
+    void ajustarAnchoLista();
     void darFocoALista();
     void abrirAyuda();
     void terminar();
@@ -55,5 +57,6 @@ private:
     QPushButton* cargar_ = nullptr;
     QTreeWidget* lista_ = nullptr;
     QWidget* lugarGrilla_ = nullptr;
+    QSplitter* division_ = nullptr;
     bool rellenando_ = false;
 };

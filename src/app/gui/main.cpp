@@ -1,0 +1,29 @@
+// cendral: the window "Control de Transmisión y Recepción de Información Contable".
+// Its one argument is the suite's parameter string ("@Server=...;@DbName=...;");
+// a shell may split it at blanks, so several arguments are joined back.
+#include "startup/Sesion.h"
+#include "suitelib/QtInteraction.h"
+#include "transmissions/FrmControlCendral.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include "Captura.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Cendral"));
+
+    const QString parametros = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+
+    suite::QtInteraction ui;
+    Sesion sesion(ui);
+    FrmControlCendral ventana(sesion);
+    // No connection (the access dialog cancelled, or a failed open given up):
+    // the program ends before its window shows.
+    if (!ventana.Cargar(parametros)) return 0;
+    ui.setParentWindow(&ventana);
+    ventana.show();
+    programarCaptura(ventana);
+    return app.exec();
+}
