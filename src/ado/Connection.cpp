@@ -47,9 +47,7 @@ QString qtOdbcName(const QString& odbc) {
     if (dsn.isNull()) return odbc;
     QStringList rest;
     for (const QString& piece : odbc.split(u';', Qt::SkipEmptyParts))
-        if (!piece.trimmed().startsWith(u"DSN", Qt::CaseInsensitive) || !piece.contains(u'=') ||
-            piece.section(u'=', 0, 0).trimmed().compare(u"DSN", Qt::CaseInsensitive) != 0)
-            rest << piece;
+        if (piece.section(u'=', 0, 0).trimmed().compare(u"DSN", Qt::CaseInsensitive) != 0) rest << piece;
     return odbcValue(dsn) + (rest.isEmpty() ? QString() : u';' + rest.join(u';'));
 }
 
