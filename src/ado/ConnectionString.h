@@ -11,7 +11,9 @@ struct DriverSettings {
     QString sqlServerOdbcDriver = QStringLiteral("FreeTDS");
     QString sqlServerExtra = QStringLiteral("TDS_Version=7.4;");
     QString oracleOdbcDriver = QStringLiteral("Oracle 19 ODBC driver");
-    static DriverSettings& instance();  // read once from the environment / settings
+    // Read once from the environment: CENDRAL_ODBC_SQLSERVER, CENDRAL_ODBC_SQLSERVER_EXTRA
+    // and CENDRAL_ODBC_ORACLE replace the defaults above when set.
+    static DriverSettings& instance();
 };
 
 struct DriverTarget {

@@ -32,11 +32,12 @@ public:
     bool Eof() const;
     bool Bof() const;
     long RecordCount() const;       // -1 when closed
-    long AbsolutePosition() const;  // 1-based; adPosBOF / adPosEOF outside the rows
-    void SetAbsolutePosition(long position);
-    void MoveFirst();
+    // 1-based; adPosBOF / adPosEOF outside the rows, adPosUnknown when there are none.
+    long AbsolutePosition() const;
+    void SetAbsolutePosition(long position);  // throws 3001 outside 1..RecordCount
+    void MoveFirst();  // on no rows: stays at BOF and EOF, no error
     void MoveNext();   // throws 3021 at EOF
-    void MovePrevious();
+    void MovePrevious();  // throws 3021 at BOF
     void MoveLast();
 
     long CursorType() const { return cursorType_; }
