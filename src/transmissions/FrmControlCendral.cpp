@@ -204,6 +204,11 @@ void FrmControlCendral::mostrarLista() {
     }
     lista_->addTopLevelItems(filas);
 
+    // The indicator first: a header measures its room with the arrow in.
+    const int columna = logica_.columnaOrden();
+    lista_->header()->setSortIndicatorShown(columna > 0);
+    if (columna > 0)
+        lista_->header()->setSortIndicator(columna, logica_.ordenDescendente() ? Qt::DescendingOrder : Qt::AscendingOrder);
     // Widths as the window was designed, in twips; a column never cuts its
     // header or its contents.
     for (int c = 0; c < static_cast<int>(columnas.size()); ++c) {
@@ -214,10 +219,6 @@ void FrmControlCendral::mostrarLista() {
         lista_->resizeColumnToContents(c);
         lista_->setColumnWidth(c, std::max(diseno, lista_->columnWidth(c)));
     }
-    const int columna = logica_.columnaOrden();
-    lista_->header()->setSortIndicatorShown(columna > 0);
-    if (columna > 0)
-        lista_->header()->setSortIndicator(columna, logica_.ordenDescendente() ? Qt::DescendingOrder : Qt::AscendingOrder);
     if (actual) lista_->setCurrentItem(actual);
     rellenando_ = false;
     ajustarAnchoLista();
