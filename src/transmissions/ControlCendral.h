@@ -66,6 +66,8 @@ public:
     void ClickColumna(int indice);
     // The statement the last list load sent to the database.
     const QString& consultaLista() const { return consultaLista_; }
+    // The last list load could not run its query (the database layer has said why).
+    bool cargaFallida() const { return cargaFallida_; }
 
     // Selection: an index into items(), -1 for none.
     int seleccionado() const { return seleccionado_; }
@@ -135,6 +137,7 @@ private:
     bool descendente_ = false;
     int seleccionado_ = -1;
     QString consultaLista_;
+    bool cargaFallida_ = false;
 
     QString fecha_;
     bool fechaConFoco_ = false;

@@ -80,6 +80,7 @@ void ControlCendral::CargarTransmisiones() {
     suite::LibUtilidades& util = sesion_.utilidades();
     ado::Recordset rs;
     db.AbrirRecordset(sql, rs);
+    cargaFallida_ = rs.State() == ado::adStateClosed;
     // A failed query has been reported by the database layer and leaves the
     // recordset closed: the list then stays empty.
     try {
@@ -100,6 +101,7 @@ void ControlCendral::CargarTransmisiones() {
             }
         }
     } catch (const std::exception& e) {
+        cargaFallida_ = true;
         // A table without one of the list's columns: show why, keep what loaded.
         sesion_.ui().messageBox(suite::asAdoError(e).Description(), suite::vbCritical,
                                 QStringLiteral("Aviso al Operador"));

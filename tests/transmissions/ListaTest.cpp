@@ -31,6 +31,7 @@ struct Lista : BaseTransmisiones {
 TEST_F(Lista, AnEmptyDateListsEveryExchangeNotAnnulledByDateAndTime) {
     control->CargarTransmisiones();
     EXPECT_EQ(control->consultaLista(), kTodas);
+    EXPECT_FALSE(control->cargaFallida());
     EXPECT_EQ(codigos(*control), QStringList({"104", "101", "102", "103", "106", "9"}));
     EXPECT_TRUE(ui.messages().empty());
 }
@@ -161,6 +162,7 @@ TEST_F(Lista, AFailingQueryLeavesTheListEmpty) {
     ui.messageAnswers = {suite::vbAbort, suite::vbAbort};
     control->CargarTransmisiones();
     EXPECT_TRUE(control->items().empty());
+    EXPECT_TRUE(control->cargaFallida());
     EXPECT_FALSE(control->herramientas().Habilitado(7));
     EXPECT_FALSE(ui.messages().empty());  // the database layer told the operator
 }
