@@ -1,0 +1,157 @@
+#include "demo/DemoDatabase.h"
+
+#include "demo/EsquemaSql.h"
+#include "demo/Generador.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QUuid>
+#include <filesystem>
+#include <stdexcept>
+
+namespace demo {
+
+QString esquemaSql() { return QString::fromUtf8(kEsquemaSql); }
+
+namespace {
+
+// The statements of the script: comments dropped, split at each semicolon
+// that ends a line.
+QStringList sentencias(const QString& script) {
+    QStringList lista;
+    QString actual;
+    for (QString linea : script.split(QLatin1Char('\n'))) {
+        const qsizetype comentario = linea.indexOf(QLatin1String("--"));
+        if (comentario >= 0) linea.truncate(comentario);
+        if (linea.trimmed().isEmpty()) continue;
+        actual += linea + QLatin1Char('\n');
+        if (linea.trimmed().endsWith(QLatin1Char(';'))) {
+            lista << actual.trimmed().chopped(1);
+            actual.clear();
+        }
+    }
+    if (!actual.trimmed().isEmpty()) lista << actual.trimmed();
+    return lista;
+}
+
+QStringList creados(const QString& clase) {
+    static const QRegularExpression re(QStringLiteral("^CREATE\\s+(TABLE|VIEW)\\s+(\\w+)"),
+                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    QStringList nombres;
+    for (auto it = re.globalMatch(esquemaSql()); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).compare(clase, Qt::CaseInsensitive) == 0) nombres << m.captured(2);
+    }
+    return nombres;
+}
+
+long long contar(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next())
+        throw std::runtime_error(QStringLiteral("No se pudo contar: %1").arg(q.lastError().text()).toStdString());
+    return q.value(0).toLongLong();
+}
+
+void ejecutar(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw std::runtime_error(QStringLiteral("No se pudo crear la estructura de la base (%1): %2")
+                                     .arg(sql.section(QLatin1Char('('), 0, 0).simplified(), q.lastError().text())
+                                     .toStdString());
+}
+
+// Builds the whole database on the empty file `ruta`.
+ResumenDemo generar(const QString& ruta, int escala) {
+    ResumenDemo r;
+    r.escala = escala;
+    const QString conexion = QStringLiteral("demo-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString falla;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexion);
+        db.setDatabaseName(ruta);
+        if (!db.open()) {
+            falla = QStringLiteral("No se pudo abrir «%1»: %2").arg(ruta, db.lastError().text());
+        } else {
+            try {
+                // A new file written in one go: nothing to recover if it fails,
+                // the file is thrown away.
+                ejecutar(db, QStringLiteral("PRAGMA journal_mode = OFF"));
+                ejecutar(db, QStringLiteral("PRAGMA synchronous = OFF"));
+                if (!db.transaction()) throw std::runtime_error("No se pudo iniciar la transacción.");
+                for (const QString& s : sentencias(esquemaSql())) ejecutar(db, s);
+                {
+                    Generador g(db, escala);
+                    g.generar();
+                }
+                if (!db.commit())
+                    throw std::runtime_error(
+                        QStringLiteral("No se pudo grabar la base: %1").arg(db.lastError().text()).toStdString());
+                r.intercambios = contar(db, QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES"));
+                r.filasLog = contar(db, QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONESLOG"));
+                for (const QString& t : tablasConTransmision()) {
+                    r.registros += contar(db, QStringLiteral("SELECT COUNT(*) FROM ") + t);
+                    r.marcados += contar(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRANSMISION <> 0").arg(t));
+                }
+            } catch (const std::exception& e) {
+                falla = QString::fromUtf8(e.what());
+                db.rollback();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(conexion);
+    if (!falla.isEmpty()) throw std::runtime_error(falla.toStdString());
+    return r;
+}
+
+}  // namespace
+
+QStringList tablasDemo() { return creados(QStringLiteral("TABLE")); }
+QStringList vistasDemo() { return creados(QStringLiteral("VIEW")); }
+
+}  // namespace demo
+
+bool crearBaseDemo(const QString& archivo, int escala, QString* error, bool reemplazar, demo::ResumenDemo* resumen) {
+    auto fallar = [&](const QString& mensaje) {
+        if (error) *error = mensaje;
+        return false;
+    };
+    if (escala < 1 || escala > demo::escalaMaxima)
+        return fallar(QStringLiteral("La escala debe ser un número entero entre 1 y %1.").arg(demo::escalaMaxima));
+    if (archivo.trimmed().isEmpty()) return fallar(QStringLiteral("Falta el nombre del archivo de la base de demostración."));
+    const QFileInfo destino(archivo);
+    if (destino.isDir()) return fallar(QStringLiteral("«%1» es una carpeta, no un archivo.").arg(archivo));
+    if (destino.exists() && !reemplazar)
+        return fallar(QStringLiteral("El archivo «%1» ya existe; no se reemplazó.").arg(archivo));
+    const QDir carpeta = destino.absoluteDir();
+    if (!carpeta.exists()) return fallar(QStringLiteral("La carpeta «%1» no existe.").arg(carpeta.path()));
+
+    // Built beside the destination under a temporary name, so that a failure
+    // leaves nothing behind and an existing file is replaced only by a
+    // complete one.
+    QTemporaryFile temporal(carpeta.filePath(QStringLiteral(".%1.XXXXXX").arg(destino.fileName())));
+    if (!temporal.open())
+        return fallar(QStringLiteral("No se puede escribir en la carpeta «%1»: %2").arg(carpeta.path(), temporal.errorString()));
+    const QString ruta = temporal.fileName();
+    temporal.close();
+
+    demo::ResumenDemo r;
+    try {
+        r = demo::generar(ruta, escala);
+    } catch (const std::exception& e) {
+        return fallar(QString::fromUtf8(e.what()));
+    }
+    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    std::error_code ec;
+    std::filesystem::rename(ruta.toStdString(), destino.absoluteFilePath().toStdString(), ec);
+    if (ec)
+        return fallar(QStringLiteral("No se pudo guardar «%1»: %2").arg(archivo, QString::fromStdString(ec.message())));
+    if (resumen) *resumen = r;
+    return true;
+}
