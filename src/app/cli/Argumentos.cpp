@@ -19,12 +19,12 @@ bool Argumentos::analizar(const QStringList& palabras, const QList<OpcionDef>& v
     bool soloPosicionales = false;
     for (qsizetype i = 0; i < palabras.size(); ++i) {
         const QString& p = palabras[i];
-        if (soloPosicionales || !esOpcion(p)) {
-            posicionales_ << p;
+        if (!soloPosicionales && p == QLatin1String("--")) {
+            soloPosicionales = true;
             continue;
         }
-        if (p == QLatin1String("--")) {
-            soloPosicionales = true;
+        if (soloPosicionales || !esOpcion(p)) {
+            posicionales_ << p;
             continue;
         }
         const qsizetype igual = p.indexOf(QLatin1Char('='));
