@@ -270,24 +270,24 @@ int KvDbGrid::flexGridKeyUp(int keyCode, int shift) {
     return k;
 }
 
-void KvDbGrid::txtEditChange(const QString& texto) {
+void KvDbGrid::editChange(const QString& texto) {
     txtEditTexto_ = texto;
-    emit txtEditChangeEvent();
+    emit txtEditChange();
 }
 
-int KvDbGrid::txtEditKeyDown(int keyCode, int shift) {
+int KvDbGrid::editKeyDown(int keyCode, int shift) {
     short k = static_cast<short>(keyCode), s = static_cast<short>(shift);
-    emit txtEditKeyDownEvent(k, s);
+    emit txtEditKeyDown(k, s);
     return k;
 }
 
-int KvDbGrid::txtEditKeyPress(int keyAscii) {
+int KvDbGrid::editKeyPress(int keyAscii) {
     short k = static_cast<short>(keyAscii);
-    emit txtEditKeyPressEvent(k);
+    emit txtEditKeyPress(k);
     return k;
 }
 
-void KvDbGrid::txtEditMouseMove(int button, int shift, float x, float y) {
+void KvDbGrid::editMouseMove(int button, int shift, float x, float y) {
     // The edit box's MouseMove is relayed as the control's txtEditMouseDown.
     short b = static_cast<short>(button), s = static_cast<short>(shift);
     emit txtEditMouseDown(b, s, x, y);

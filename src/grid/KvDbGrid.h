@@ -177,14 +177,14 @@ public:
     void flexGridMouseDown(int button, int shift, float x, float y);
     void flexGridRowColChange() { emit MSFlexGridRowColChange(); }
     int flexGridKeyUp(int keyCode, int shift);
-    void txtEditChange(const QString& texto);
-    void txtEditClick() { emit txtEditClickEvent(); }
-    void txtEditDblClick() { emit txtEditDblClickEvent(); }
-    void txtEditGotFocus() { emit txtEditGotFocusEvent(); }
-    void txtEditLostFocus() { emit txtEditLostFocusEvent(); }
-    int txtEditKeyDown(int keyCode, int shift);
-    int txtEditKeyPress(int keyAscii);
-    void txtEditMouseMove(int button, int shift, float x, float y);
+    void editChange(const QString& texto);
+    void editClick() { emit txtEditClick(); }
+    void editDblClick() { emit txtEditDblClick(); }
+    void editGotFocus() { emit txtEditGotFocus(); }
+    void editLostFocus() { emit txtEditLostFocus(); }
+    int editKeyDown(int keyCode, int shift);
+    int editKeyPress(int keyAscii);
+    void editMouseMove(int button, int shift, float x, float y);
 
     // ================= what the host or a test may replace =================
     // TextWidth of the control: twips of `texto` in the control's font.
@@ -211,7 +211,7 @@ public:
 signals:
     // ---- the control's 21 events, in their order ----
     void CargarPagina(short& PageNumber);                             // 1
-    void AjustarColumnasEvento();                                     // 2 "AjustarColumnas"
+    void AjustarColumnasEvento();  // 2 "AjustarColumnas" (the public method has that name)
     void MsFlexGridClick();                                           // 3
     void MsFlexGridDblClick();                                        // 4
     void MsFlexGridGotFocus();                                        // 5
@@ -223,13 +223,13 @@ signals:
     void MSFlexGridMouseDown(short& Button, short& Shift, float& X, float& Y);  // 11
     void MSFlexGridRowColChange();                                    // 12
     void MSFlexGridKeyUp(short& KeyCode, short& Shift);               // 13
-    void txtEditChangeEvent();                                        // 14 "txtEditChange"
-    void txtEditClickEvent();                                         // 15 "txtEditClick"
-    void txtEditDblClickEvent();                                      // 16 "txtEditDblClick"
-    void txtEditGotFocusEvent();                                      // 17 "txtEditGotFocus"
-    void txtEditLostFocusEvent();                                     // 18 "txtEditLostFocus"
-    void txtEditKeyDownEvent(short& KeyCode, short& Shift);           // 19 "txtEditKeyDown"
-    void txtEditKeyPressEvent(short& KeyAscii);                       // 20 "txtEditKeyPress"
+    void txtEditChange();                                             // 14
+    void txtEditClick();                                              // 15
+    void txtEditDblClick();                                           // 16
+    void txtEditGotFocus();                                           // 17
+    void txtEditLostFocus();                                          // 18
+    void txtEditKeyDown(short& KeyCode, short& Shift);                // 19
+    void txtEditKeyPress(short& KeyAscii);                            // 20
     void txtEditMouseDown(short& Button, short& Shift, float& X, float& Y);  // 21, from MouseMove
 
     // ---- state of the children, for the widget ----

@@ -221,10 +221,10 @@ TEST_F(GrillaPrueba, EventsInTheirOrderAndRelays) {
     QObject::connect(grid.get(), &KvDbGrid::txtEditMouseDown, [&](short& b, short&, float& x, float&) {
         vistos << QStringLiteral("MouseDown %1 %2").arg(b).arg(x);
     });
-    QObject::connect(grid.get(), &KvDbGrid::txtEditChangeEvent, [&] { vistos << "Change"; });
+    QObject::connect(grid.get(), &KvDbGrid::txtEditChange, [&] { vistos << "Change"; });
     EXPECT_EQ(grid->flexGridKeyPress(97), 65);
-    grid->txtEditMouseMove(1, 0, 2.5f, 3.0f);
-    grid->txtEditChange("abc");
+    grid->editMouseMove(1, 0, 2.5f, 3.0f);
+    grid->editChange("abc");
     EXPECT_EQ(vistos, QStringList({"KeyPress", "MouseDown 1 2.5", "Change"}));
     EXPECT_EQ(grid->txtEditTexto(), "abc");
 }
