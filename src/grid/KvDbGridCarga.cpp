@@ -68,6 +68,19 @@ void KvDbGrid::LoadKvDBGrid() {
     clausulaWhere_.clear();
     camposFecha_.clear();
 
+    if (sql_.trimmed().isEmpty()) {
+        // No statement yet: an empty grid on its one page, and nothing sent to the database.
+        grilla_.Clear();
+        grilla_.SetRows(2);
+        grilla_.SetCols(2);
+        cboPagSelect_ = Lista{{QStringLiteral("1")}, -1, QString()};
+        emit paginasCambiadas();
+        sinRecarga_ = true;
+        mostrarEtiqueta();
+        sinRecarga_ = false;
+        return;
+    }
+
     CargarCampos();
     cancelarCarga_ = false;
     CargarPaginas();

@@ -88,6 +88,19 @@ TEST_F(GrillaPrueba, StatementWithoutRecordsShowsHeadersAndOneEmptyRow) {
     for (int c = 1; c < g().Cols(); ++c) EXPECT_EQ(g().TextMatrix(1, c), "");
 }
 
+TEST_F(GrillaPrueba, NoStatementShowsAnEmptyGridWithoutErrors) {
+    cargar(detalle());
+    cargar("");
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    EXPECT_TRUE(grid->habilitado());
+    EXPECT_EQ(grid->cboPagSelect().items, QStringList({"1"}));
+    EXPECT_EQ(grid->lblPaginas(), kEtiqueta + "1 de 1");
+    EXPECT_EQ(g().Rows(), 2);
+    EXPECT_EQ(g().Cols(), 2);
+    EXPECT_EQ(g().TextMatrix(1, 1), "");
+    EXPECT_EQ(grid->TotalRegistros(), 0);
+}
+
 TEST_F(GrillaPrueba, JoinAndGroupByAreRefusedAndNothingChanges) {
     cargar(detalle());
     grid->choosePage(1);
