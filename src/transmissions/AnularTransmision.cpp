@@ -97,6 +97,8 @@ ResultadoAnulacion Anulacion::ejecutar() {
                 return r_;
             }
         }
+        // The mark comes only after every record is committed.
+        confirmar();
         marcar();
     } catch (...) {
         confirmar();
@@ -113,8 +115,8 @@ bool Anulacion::tabla(const QString& t) {
     progreso_.Abrir(kTitulo);
     bool seguir = !avance(t);
     if (seguir) seguir = suite::equalsNoCase(t, kAplicacion) ? aplicaciones() : registros(t);
-    // Nothing done stays uncommitted, whether the table ended or was stopped.
-    confirmar();
+    // A group may span tables; a stop leaves nothing uncommitted.
+    if (!seguir) confirmar();
     progreso_.Cerrar();
     return seguir;
 }
@@ -151,7 +153,10 @@ bool Anulacion::aplicaciones() {
 
 bool Anulacion::registros(const QString& t) {
     ado::Recordset rs;
-    db_.AbrirRecordset(QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" WHERE TRANSMISION = ") + numero_, rs);
+    // The real table, not the restricted view a user who is not an
+    // administrator reads: records hidden from the user were sent all the same.
+    db_.AbrirRecordset(QStringLiteral("SELECT * FROM @Admin_") + t + QStringLiteral(" WHERE TRANSMISION = ") + numero_,
+                       rs);
     if (rs.State() == ado::adStateClosed) return true;
     if (rs.Eof()) {
         db_.CierraRecordset(rs);
