@@ -2,16 +2,13 @@
 
 #include "demo/EsquemaSql.h"
 #include "demo/Generador.h"
+#include "demo/Sqlite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryFile>
-#include <QUuid>
 #include <filesystem>
 #include <stdexcept>
 
@@ -20,25 +17,6 @@ namespace demo {
 QString esquemaSql() { return QString::fromUtf8(kEsquemaSql); }
 
 namespace {
-
-// The statements of the script: comments dropped, split at each semicolon
-// that ends a line.
-QStringList sentencias(const QString& script) {
-    QStringList lista;
-    QString actual;
-    for (QString linea : script.split(QLatin1Char('\n'))) {
-        const qsizetype comentario = linea.indexOf(QLatin1String("--"));
-        if (comentario >= 0) linea.truncate(comentario);
-        if (linea.trimmed().isEmpty()) continue;
-        actual += linea + QLatin1Char('\n');
-        if (linea.trimmed().endsWith(QLatin1Char(';'))) {
-            lista << actual.trimmed().chopped(1);
-            actual.clear();
-        }
-    }
-    if (!actual.trimmed().isEmpty()) lista << actual.trimmed();
-    return lista;
-}
 
 QStringList creados(const QString& clase) {
     static const QRegularExpression re(QStringLiteral("^CREATE\\s+(TABLE|VIEW)\\s+(\\w+)"),
@@ -51,62 +29,27 @@ QStringList creados(const QString& clase) {
     return nombres;
 }
 
-long long contar(QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql) || !q.next())
-        throw std::runtime_error(QStringLiteral("No se pudo contar: %1").arg(q.lastError().text()).toStdString());
-    return q.value(0).toLongLong();
-}
-
-void ejecutar(QSqlDatabase& db, const QString& sql) {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw std::runtime_error(QStringLiteral("No se pudo crear la estructura de la base (%1): %2")
-                                     .arg(sql.section(QLatin1Char('('), 0, 0).simplified(), q.lastError().text())
-                                     .toStdString());
-}
-
 // Builds the whole database on the empty file `ruta`.
 ResumenDemo generar(const QString& ruta, int escala) {
     ResumenDemo r;
     r.escala = escala;
-    const QString conexion = QStringLiteral("demo-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString falla;
+    ArchivoSqlite db(ruta);
+    // A new file written in one go: nothing to recover if it fails, the file
+    // is thrown away.
+    db.ejecutar(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -262144"));
+    db.ejecutar(QStringLiteral("BEGIN"));
+    db.ejecutar(esquemaSql());
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexion);
-        db.setDatabaseName(ruta);
-        if (!db.open()) {
-            falla = QStringLiteral("No se pudo abrir «%1»: %2").arg(ruta, db.lastError().text());
-        } else {
-            try {
-                // A new file written in one go: nothing to recover if it fails,
-                // the file is thrown away.
-                ejecutar(db, QStringLiteral("PRAGMA journal_mode = OFF"));
-                ejecutar(db, QStringLiteral("PRAGMA synchronous = OFF"));
-                if (!db.transaction()) throw std::runtime_error("No se pudo iniciar la transacción.");
-                for (const QString& s : sentencias(esquemaSql())) ejecutar(db, s);
-                {
-                    Generador g(db, escala);
-                    g.generar();
-                }
-                if (!db.commit())
-                    throw std::runtime_error(
-                        QStringLiteral("No se pudo grabar la base: %1").arg(db.lastError().text()).toStdString());
-                r.intercambios = contar(db, QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES"));
-                r.filasLog = contar(db, QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONESLOG"));
-                for (const QString& t : tablasConTransmision()) {
-                    r.registros += contar(db, QStringLiteral("SELECT COUNT(*) FROM ") + t);
-                    r.marcados += contar(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRANSMISION <> 0").arg(t));
-                }
-            } catch (const std::exception& e) {
-                falla = QString::fromUtf8(e.what());
-                db.rollback();
-            }
-            db.close();
-        }
+        Generador g(db, escala);
+        g.generar();
     }
-    QSqlDatabase::removeDatabase(conexion);
-    if (!falla.isEmpty()) throw std::runtime_error(falla.toStdString());
+    db.ejecutar(QStringLiteral("COMMIT"));
+    r.intercambios = db.contar(QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES"));
+    r.filasLog = db.contar(QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONESLOG"));
+    for (const QString& t : tablasConTransmision()) {
+        r.registros += db.contar(QStringLiteral("SELECT COUNT(*) FROM ") + t);
+        r.marcados += db.contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRANSMISION <> 0").arg(t));
+    }
     return r;
 }
 

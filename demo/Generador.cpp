@@ -1,6 +1,5 @@
 #include "demo/Generador.h"
 
-#include <QSqlError>
 #include <QStringList>
 #include <algorithm>
 #include <stdexcept>
@@ -24,23 +23,13 @@ const QStringList& tablasAnulacion() {
 
 QVariant textoONulo(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
-// Dates are stored as SQLite's own ISO text, without the 'T' and milliseconds
-// that the driver would write for a QDateTime.
-QVariant comoSqlite(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default: return v;
-    }
-}
-
 }  // namespace
 
 QVariant dinero(long long centavos);  // Documentos.cpp
 
 QStringList tablasConTransmision() { return tablasAnulacion(); }
 
-Generador::Generador(QSqlDatabase db, int escala) : db_(db), escala_(escala) {}
+Generador::Generador(ArchivoSqlite& db, int escala) : db_(db), escala_(escala) {}
 
 void Generador::generar() {
     maestros();
@@ -55,30 +44,16 @@ void Generador::generar() {
     totalesDiarios();
 }
 
-void Generador::ejecutar(const QString& sql) {
-    QSqlQuery q(db_);
-    if (!q.exec(sql))
-        throw std::runtime_error(QStringLiteral("No se pudo ejecutar «%1»: %2")
-                                     .arg(sql.left(80), q.lastError().text())
-                                     .toStdString());
-}
+void Generador::ejecutar(const QString& sql) { db_.ejecutar(sql); }
 
 void Generador::fila(const QString& tabla, const QVariantList& valores) {
     auto it = inserciones_.find(tabla);
     if (it == inserciones_.end()) {
         QStringList marcas;
         for (qsizetype i = 0; i < valores.size(); ++i) marcas << QStringLiteral("?");
-        QSqlQuery q(db_);
-        if (!q.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tabla, marcas.join(','))))
-            throw std::runtime_error(
-                QStringLiteral("No se pudo preparar la carga de %1: %2").arg(tabla, q.lastError().text()).toStdString());
-        it = inserciones_.insert(tabla, q);
+        it = inserciones_.emplace(tabla, db_.preparar(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tabla, marcas.join(',')))).first;
     }
-    QSqlQuery& q = it.value();
-    for (qsizetype i = 0; i < valores.size(); ++i) q.bindValue(static_cast<int>(i), comoSqlite(valores[i]));
-    if (!q.exec())
-        throw std::runtime_error(
-            QStringLiteral("No se pudo grabar una fila de %1: %2").arg(tabla, q.lastError().text()).toStdString());
+    it->second->ejecutar(valores);
 }
 
 void Generador::registro(const QString& tabla, const Destino& d, const QString& tc, long long centavos,

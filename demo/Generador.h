@@ -1,6 +1,6 @@
 #pragma once
 // The generator behind crearBaseDemo: writes the rows of the demo database on
-// an open SQLite connection, inside the caller's transaction. Failures are
+// an open SQLite file, inside the caller's transaction. Failures are
 // thrown as std::runtime_error with a Spanish message.
 //
 // Its work is split by subject: Generador.cpp (writing rows and the logs of
@@ -9,15 +9,14 @@
 // entries), Intercambios.cpp (the exchanges themselves).
 #include "demo/Aleatorio.h"
 #include "demo/DemoDatabase.h"
+#include "demo/Sqlite.h"
 
 #include <QDate>
-#include <QHash>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace demo {
@@ -89,7 +88,7 @@ struct Articulo {
 
 class Generador {
 public:
-    Generador(QSqlDatabase db, int escala);
+    Generador(ArchivoSqlite& db, int escala);
     void generar();
 
 private:
@@ -149,9 +148,9 @@ private:
     void recepcion(Intercambio i, int sucursal, const std::vector<LineaRecepcion>& lineas, Aleatorio& rng);
     void totalesDiarios();
 
-    QSqlDatabase db_;
+    ArchivoSqlite& db_;
     int escala_;
-    QHash<QString, QSqlQuery> inserciones_;
+    std::map<QString, std::unique_ptr<Sentencia>> inserciones_;
     std::map<int, std::vector<LineaLog>> bitacora_;
     std::map<QString, int> contadores_;
     std::vector<Cliente> clientes_;
