@@ -140,8 +140,12 @@ private:
     // ---- exchanges (Intercambios.cpp) ----
     void intercambiosFijos();
     void intercambiosEnVolumen();
-    void transmision(const Intercambio& base, const Destino& d, int documentos, Aleatorio& rng);
+    // A transmission of the previous business day's documents, as many as
+    // make at least `registrosMinimos` records, then its log and its row.
+    void transmision(const Intercambio& base, const Destino& d, int registrosMinimos, Aleatorio& rng);
+    // Resends `original`: the same log rows under the new number.
     void retransmision(Intercambio i, int original);
+    // Sends the master rows that carry its number.
     void maestrosEnviados(Intercambio i);
     // A reception of the sender transmissions in `lineas`: its log, and the
     // entries its MV_ASIENTOS rows stand for (unless it was annulled).
