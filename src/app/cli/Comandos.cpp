@@ -17,6 +17,11 @@ QString lineaUso(const Comando& c) { return QStringLiteral("cendral-cli ") + (c.
 int usoIncorrecto(QTextStream& errores, const QString& quien, const QString& motivo, const QString& uso) {
     errores << quien << ": " << motivo << '\n';
     if (!uso.isEmpty()) errores << "Uso: " << uso << '\n';
+    if (uso.isEmpty() && motivo.contains(QLatin1String("comando"))) {
+        QStringList nombres;
+        for (const Comando& c : comandos()) nombres << c.nombre;
+        errores << "Comandos: " << nombres.join(QStringLiteral(", ")) << ".\n";
+    }
     errores << "Más información: cendral-cli --help\n" << Qt::flush;
     return UsoIncorrecto;
 }
