@@ -1,0 +1,166 @@
+// cendral-cli ... eliminar CODIGO [--tipo LETRA] [--si]: what BORRAR does to
+// that exchange of the list, through the window's own logic.
+#include "app/cli/Comando.h"
+#include "startup/Sesion.h"
+#include "suitelib/ConsoleInteraction.h"
+#include "suitelib/Text.h"
+#include "transmissions/ControlCendral.h"
+#include "transmissions/EliminarSeleccion.h"
+
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+const QString kQuien = QStringLiteral("cendral-cli eliminar");
+
+// The window's logic, keeping what its deletion did.
+class ControlConsola : public ControlCendral {
+public:
+    using ControlCendral::ControlCendral;
+    ResultadoEliminacion resultado;
+    bool eliminado = false;
+
+    void EliminarSeleccion() override {
+        resultado = EliminarIntercambioSeleccionado(*this);
+        eliminado = true;
+    }
+    // No grid to fill here.
+    void MostrarDetalle(const ItemLista*) override {}
+};
+
+// The label the list shows for a kind letter.
+QString etiquetaDe(const QString& letra) {
+    if (suite::equalsNoCase(letra, QStringLiteral("T"))) return QStringLiteral("Transmisión");
+    if (suite::equalsNoCase(letra, QStringLiteral("R"))) return QStringLiteral("ReTransmisión");
+    if (suite::equalsNoCase(letra, QStringLiteral("M"))) return QStringLiteral("Maestros");
+    return QStringLiteral("Recepción");
+}
+
+// A letter that picks a label with --tipo.
+QString letraDe(const QString& etiqueta) {
+    if (suite::equalsNoCase(etiqueta, QStringLiteral("Transmisión"))) return QStringLiteral("T");
+    if (suite::equalsNoCase(etiqueta, QStringLiteral("ReTransmisión"))) return QStringLiteral("R");
+    if (suite::equalsNoCase(etiqueta, QStringLiteral("Maestros"))) return QStringLiteral("M");
+    return QStringLiteral("E");
+}
+
+int informar(Contexto& ctx, const ResultadoEliminacion& r, const ItemLista& item) {
+    const QString codigo = item.codigo();
+    switch (r.estado) {
+    case ResultadoEliminacion::Rechazada:
+        ctx.errores << kQuien << ": no se eliminó el intercambio " << codigo << "; no se cambió nada.\n";
+        return Fallo;
+    case ResultadoEliminacion::SinHacer:
+    case ResultadoEliminacion::Fallida:
+        ctx.errores << kQuien << ": no se pudo eliminar el intercambio " << codigo << ".\n";
+        return Fallo;
+    case ResultadoEliminacion::Hecha:
+        break;
+    }
+    if (r.recepcion) {
+        if (!r.recepcionBorrada) {
+            ctx.errores << kQuien << ": no se pudo eliminar la recepción " << codigo << "; no se cambió nada.\n";
+            return Fallo;
+        }
+        ctx.errores << "Recepción " << codigo << " eliminada, con los asientos que trajo.\n";
+        return Hecho;
+    }
+    if (!r.anulacion.recorrida) {
+        ctx.errores << QStringLiteral("%1 %2: no se modificó ningún dato.\n").arg(r.etiqueta, codigo);
+        return Hecho;
+    }
+    const ResultadoAnulacion& a = r.anulacion;
+    const QString hecho = QStringLiteral("%1 registros volvieron a 0 y se eliminaron %2 aplicaciones enviadas")
+                              .arg(a.registros)
+                              .arg(a.aplicaciones);
+    if (a.detenida) {
+        ctx.errores << "Anulación de la transmisión " << codigo << " detenida: " << hecho
+                    << ". La transmisión sigue en la lista; repita el comando para terminarla.\n";
+        return Fallo;
+    }
+    if (!a.marcada) {
+        ctx.errores << kQuien << ": " << hecho << ", pero no se pudo marcar anulada la transmisión " << codigo << ".\n";
+        return Fallo;
+    }
+    ctx.errores << "Transmisión " << codigo << " anulada: " << hecho << ".\n";
+    return a.sinClave == 0 && a.fallidos == 0 ? Hecho : Fallo;
+}
+
+}  // namespace
+
+int ejecutarEliminar(Contexto& ctx) {
+    const QString texto = ctx.args.posicionales().front().trimmed();
+    bool esNumero = false;
+    const qlonglong numero = texto.toLongLong(&esNumero);
+    if (!esNumero) {
+        ctx.errores << kQuien << ": el CODIGO debe ser un número entero: «" << texto << "».\n"
+                    << "Uso: cendral-cli (--db ARCHIVO | --parametros \"CADENA\") eliminar CODIGO [--tipo LETRA] [--si]\n"
+                    << Qt::flush;
+        return UsoIncorrecto;
+    }
+    const bool conTipo = ctx.args.tiene(QStringLiteral("--tipo"));
+    const QString tipo = ctx.args.valor(QStringLiteral("--tipo")).trimmed();
+    if (conTipo && tipo.size() != 1) {
+        ctx.errores << kQuien << ": --tipo lleva una letra: T, R, M u otra para una recepción.\n" << Qt::flush;
+        return UsoIncorrecto;
+    }
+
+    ctx.errores.flush();
+    suite::ConsoleInteraction ui(ctx.args.tiene(QStringLiteral("--si")), ctx.archivoEntrada, ctx.archivoErrores);
+    ui.setInteractive(ctx.terminal);
+    Sesion sesion(ui);
+    ControlConsola control(sesion);
+    if (!control.Cargar(ctx.parametros)) {
+        ctx.errores << kQuien << ": no se pudo abrir la base de datos.\n" << Qt::flush;
+        return Fallo;
+    }
+    control.CargarTransmisiones();
+
+    // The exchanges of the list with that code, in the order it shows them.
+    std::vector<int> candidatos;
+    for (int i : control.ordenVisible()) {
+        const ItemLista& item = control.items()[static_cast<size_t>(i)];
+        bool ok = false;
+        if (item.codigo().trimmed().toLongLong(&ok) == numero && ok &&
+            (!conTipo || suite::equalsNoCase(item.tipo(), etiquetaDe(tipo))))
+            candidatos.push_back(i);
+    }
+    const auto item = [&](int i) -> const ItemLista& { return control.items()[static_cast<size_t>(i)]; };
+    int elegido = -1;
+    if (candidatos.empty()) {
+        ctx.errores << kQuien << ": la lista no tiene ningún intercambio " << (conTipo ? etiquetaDe(tipo) + " " : QString())
+                    << "con el código " << texto << " (los anulados no se listan).\n";
+    } else {
+        elegido = candidatos.front();
+        for (int i : candidatos) {
+            if (suite::equalsNoCase(item(i).tipo(), item(elegido).tipo())) continue;
+            // Deleting the wrong one cannot be undone: the operator must say which.
+            ctx.errores << kQuien << ": el código " << texto
+                        << " corresponde a intercambios de varias clases; indique cuál con --tipo:\n";
+            for (int c : candidatos)
+                ctx.errores << "  --tipo " << letraDe(item(c).tipo()) << "  " << item(c).tipo() << "  "
+                            << item(c).SubItems[3] << ' ' << item(c).SubItems[4] << '\n';
+            ctx.errores << Qt::flush;
+            control.Descargar();
+            return UsoIncorrecto;
+        }
+    }
+    if (elegido < 0) {
+        ctx.errores << Qt::flush;
+        control.Descargar();
+        return Fallo;
+    }
+
+    control.Seleccionar(elegido);
+    ctx.errores.flush();
+    control.BotonHerramienta(QStringLiteral("BORRAR"));
+    int estado = Fallo;
+    if (control.eliminado) estado = informar(ctx, control.resultado, item(elegido));
+    ctx.errores.flush();
+    control.Descargar();
+    return estado;
+}
+
+}  // namespace cli

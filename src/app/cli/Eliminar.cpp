@@ -1,0 +1,41 @@
+// cendral-cli ... eliminar CODIGO [--tipo LETRA] [--si]
+#include "app/cli/Comando.h"
+
+namespace cli {
+
+int ejecutarEliminar(Contexto& ctx);  // CmdEliminar.cpp
+
+Comando comandoEliminar() {
+    Comando c;
+    c.nombre = QStringLiteral("eliminar");
+    c.sinopsis = QStringLiteral("eliminar CODIGO [--tipo LETRA] [--si]");
+    c.resumen = QStringLiteral("elimina un intercambio; una transmisión queda anulada");
+    c.ayuda = QStringLiteral(
+        "Elimina el intercambio CODIGO como el botón BORRAR de la ventana, después de la\n"
+        "misma confirmación (\"ATENCIÓN\"). Eliminar una transmisión la anula: los\n"
+        "registros que llevan su número en la columna TRANSMISION vuelven a 0, para que la\n"
+        "próxima transmisión los envíe de nuevo, y la transmisión deja de aparecer en la\n"
+        "lista. Eliminar una retransmisión o un envío de maestros no cambia ningún dato,\n"
+        "como advierte la confirmación.\n"
+        "\n"
+        "El progreso se muestra en la salida de errores, tabla por tabla. Ctrl+C detiene la\n"
+        "anulación: los registros ya procesados quedan en 0 y la transmisión sigue en la\n"
+        "lista; el mismo comando, repetido, termina el trabajo.\n"
+        "\n"
+        "  --tipo LETRA   la clase del intercambio: T transmisión, R retransmisión,\n"
+        "                 M maestros, cualquier otra letra recepción. Sin esta opción se\n"
+        "                 toma la del intercambio CODIGO de la lista (sin los anulados).\n"
+        "  --si           responde Sí a la confirmación. Sin esta opción se pregunta en la\n"
+        "                 terminal; sin terminal la respuesta es No, no se cambia nada y el\n"
+        "                 comando termina con estado 1.\n"
+        "\n"
+        "Ejemplo:\n"
+        "  cendral-cli --db demo.db eliminar 1001 --si\n");
+    c.opciones = {{QStringLiteral("--tipo"), true}, {QStringLiteral("--si"), false}};
+    c.minimoPosicionales = c.maximoPosicionales = 1;
+    c.nombresPosicionales = {QStringLiteral("el CODIGO del intercambio")};
+    c.ejecutar = ejecutarEliminar;
+    return c;
+}
+
+}  // namespace cli

@@ -1,0 +1,226 @@
+// cendral-cli eliminar, run as a child process on demo databases: what it
+// asks and refuses, and an annulment killed halfway that loses nothing.
+#include "support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// The tool beside the tests in the build tree, or where CENDRAL_CLI says.
+QString programa() {
+    const QString env = qEnvironmentVariable("CENDRAL_CLI");
+    if (!env.isEmpty()) return env;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/app/cendral-cli"));
+}
+
+struct Corrida {
+    int estado = -1;
+    QString errores;
+};
+
+Corrida correr(const QStringList& args, int esperaMs = 120000) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(programa(), args);
+    p.closeWriteChannel();
+    Corrida c;
+    if (!p.waitForFinished(esperaMs)) {
+        p.kill();
+        p.waitForFinished();
+        return c;
+    }
+    c.estado = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    c.errores = QString::fromLocal8Bit(p.readAllStandardError());
+    return c;
+}
+
+// Reads the file while the child writes it; a busy moment is waited out.
+class Lector {
+public:
+    explicit Lector(const QString& archivo) : nombre_(QUuid::createUuid().toString()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
+        db.setDatabaseName(archivo);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY"));
+        EXPECT_TRUE(db.open());
+    }
+    ~Lector() {
+        QSqlDatabase::database(nombre_).close();
+        QSqlDatabase::removeDatabase(nombre_);
+    }
+    QString valor(const QString& sql) const {
+        QSqlQuery q(QSqlDatabase::database(nombre_));
+        if (!q.exec(sql) || !q.next()) return QStringLiteral("?");
+        return q.value(0).toString();
+    }
+    // table -> rowid -> TRANSMISION, for the tables the annulment walks.
+    std::map<QString, std::map<qlonglong, qlonglong>> marcas() const {
+        static const char* const tablas[] = {
+            "MV_ASIENTOS",      "MV_ASIENTOSCCOSTO", "MV_APLICACION",     "V_MA_PRECIOS",     "V_MA_ARTICULOS",
+            "MA_CUENTAS",       "MA_CUENTASADIC",    "V_TA_VENDEDORES",   "V_TA_MOTIVOCPRA",  "V_TA_MOTIVOVTA",
+            "V_TA_CPRA_VTA",    "V_TA_PERCEPCION",   "V_TA_CATEGORIA",    "TA_ESTADOS",       "V_TA_BANCOS",
+            "TA_PAISES",        "TA_TIPODOCUMENTO",  "TA_COMPROBANTES",   "V_TA_CPTE",        "MV_EJERCICIOS",
+            "TA_CONFIGURACION", "TA_CCOSTO",         "V_MV_CPTEACCIONES", "V_MV_CPTE",        "V_MV_CPTEINSUMOS",
+            "V_MV_CPTETAREAS",  "V_MV_CPTETERCEROS", "V_MV_CPTE_OBSERV",  "C_MV_CPTE",        "C_MV_CPTEINSUMOS",
+            "C_MV_CPTETAREAS",  "C_MV_CPTE_OBSERV",  "V_MV_STOCK",        "AUX_MV_APLICACION_TR",
+        };
+        std::map<QString, std::map<qlonglong, qlonglong>> m;
+        for (const char* t : tablas) {
+            QSqlQuery q(QSqlDatabase::database(nombre_));
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT rowid, TRANSMISION FROM %1").arg(t))) << t;
+            auto& filas = m[QString::fromLatin1(t)];
+            while (q.next()) filas[q.value(0).toLongLong()] = q.value(1).toLongLong();
+        }
+        return m;
+    }
+
+private:
+    QString nombre_;
+};
+
+struct EliminarCli : ::testing::Test {
+    QTemporaryDir carpeta;
+    QString demo(int escala) {
+        const QString archivo = carpeta.filePath(QStringLiteral("demo%1.db").arg(escala));
+        const Corrida c = correr({"demo", archivo, "--escala", QString::number(escala)});
+        EXPECT_EQ(c.estado, 0) << c.errores.toStdString();
+        return archivo;
+    }
+    void SetUp() override {
+        if (!QFileInfo(programa()).isExecutable()) GTEST_SKIP() << "cendral-cli no está construido: " << programa().toStdString();
+    }
+};
+
+TEST_F(EliminarCli, AsksRefusesAndReports) {
+    const QString db = demo(1);
+    {
+        Lector l(db);
+        ASSERT_EQ(l.valor("SELECT COUNT(*) FROM MV_TRANSMISIONES WHERE transmision = 1001"), QStringLiteral("1"));
+    }
+    // A reception with the number of a transmission: the code alone is ambiguous.
+    {
+        QSqlDatabase w = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("escritor"));
+        w.setDatabaseName(db);
+        ASSERT_TRUE(w.open());
+        QSqlQuery(w).exec("INSERT INTO MV_TRANSMISIONES VALUES ('E', 1001, '2026-03-09', '10:00:00', NULL, 3, NULL, "
+                          "'Lucas', '', 0)");
+        w.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("escritor"));
+    const auto contar = [&] { return Lector(db).valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TRANSMISION = 1001"); };
+    const QString antes = contar();
+    ASSERT_NE(antes, QStringLiteral("0"));
+
+    Corrida c = correr({"--db", db, "eliminar", "1001", "--si"});
+    EXPECT_EQ(c.estado, 2);
+    EXPECT_TRUE(c.errores.contains("varias clases")) << c.errores.toStdString();
+    EXPECT_TRUE(c.errores.contains("--tipo T  Transmisión  02/03/2026")) << c.errores.toStdString();
+    EXPECT_TRUE(c.errores.contains("--tipo E  Recepción  09/03/2026")) << c.errores.toStdString();
+    EXPECT_EQ(contar(), antes);
+
+    // Without --si and without a terminal the answer is No.
+    c = correr({"--db", db, "eliminar", "1001", "--tipo", "T"});
+    EXPECT_EQ(c.estado, 1);
+    EXPECT_TRUE(c.errores.contains("ATENCIÓN: Está seguro que desea eliminar la transmisión de datos seleccionada?"));
+    EXPECT_EQ(contar(), antes);
+
+    c = correr({"--db", db, "eliminar", "1001", "--tipo", "t", "--si"});
+    EXPECT_EQ(c.estado, 0) << c.errores.toStdString();
+    EXPECT_TRUE(c.errores.contains("Transmisión 1001 anulada")) << c.errores.toStdString();
+    EXPECT_EQ(contar(), QStringLiteral("0"));
+
+    // Annulled: no longer in the list, so no longer found.
+    c = correr({"--db", db, "eliminar", "1001", "--tipo", "T", "--si"});
+    EXPECT_EQ(c.estado, 1);
+    EXPECT_TRUE(c.errores.contains("los anulados no se listan"));
+
+    c = correr({"--db", db, "eliminar", "uno"});
+    EXPECT_EQ(c.estado, 2);
+}
+
+TEST_F(EliminarCli, AKilledAnnulmentLosesNothingAndARunAgainFinishesIt) {
+    const QString db = demo(20);
+    std::map<QString, std::map<qlonglong, qlonglong>> antes;
+    long enviados = 0;
+    {
+        Lector l(db);
+        antes = l.marcas();
+        enviados = l.valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TRANSMISION = 1003").toLong();
+    }
+    ASSERT_GT(enviados, 500);
+
+    QProcess hijo;
+    hijo.setProcessChannelMode(QProcess::SeparateChannels);
+    hijo.start(programa(), {"--db", db, "eliminar", "1003", "--tipo", "T", "--si"});
+    ASSERT_TRUE(hijo.waitForStarted());
+    {
+        // Killed as soon as a first group of records is committed.
+        Lector l(db);
+        QElapsedTimer reloj;
+        reloj.start();
+        while (l.valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TRANSMISION = 1003").toLong() == enviados &&
+               hijo.state() == QProcess::Running && reloj.elapsed() < 60000)
+            QThread::msleep(2);
+    }
+    hijo.kill();  // SIGKILL: no handler, no cleanup
+    hijo.waitForFinished();
+
+    {
+        Lector l(db);
+        const auto despues = l.marcas();
+        const long quedan = l.valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TRANSMISION = 1003").toLong();
+        ASSERT_LT(quedan, enviados) << "nothing was committed before the kill";
+        EXPECT_EQ(l.valor("SELECT ifnull(ANULADO, 0) FROM MV_TRANSMISIONES WHERE Tipo = 'T' AND transmision = 1003"),
+                  QStringLiteral("0"));
+        long reseteados = 0, pendientes = 0;
+        for (const auto& [tabla, filas] : antes) {
+            const auto& ahora = despues.at(tabla);
+            for (const auto& [rowid, marca] : filas) {
+                const auto it = ahora.find(rowid);
+                if (marca != 1003) {
+                    // Other transmissions' records, and unsent ones, untouched.
+                    ASSERT_TRUE(it != ahora.end() && it->second == marca) << tabla.toStdString() << ' ' << rowid;
+                } else if (tabla == QLatin1String("AUX_MV_APLICACION_TR")) {
+                    (it == ahora.end() ? reseteados : pendientes)++;  // deleted or still there
+                } else if (tabla == QLatin1String("MV_APLICACION")) {
+                    EXPECT_EQ(it->second, 1003);
+                } else {
+                    ASSERT_TRUE(it != ahora.end() && (it->second == 0 || it->second == 1003)) << tabla.toStdString();
+                    (it->second == 0 ? reseteados : pendientes)++;
+                }
+            }
+        }
+        EXPECT_GT(reseteados, 0);
+        EXPECT_GT(pendientes, 0) << "the annulment ended before the kill";
+    }
+
+    const Corrida otra = correr({"--db", db, "eliminar", "1003", "--tipo", "T", "--si"});
+    EXPECT_EQ(otra.estado, 0) << otra.errores.toStdString();
+    Lector l(db);
+    const auto fin = l.marcas();
+    for (const auto& [tabla, filas] : antes) {
+        if (tabla == QLatin1String("MV_APLICACION")) continue;
+        for (const auto& [rowid, marca] : filas) {
+            const auto it = fin.at(tabla).find(rowid);
+            if (tabla == QLatin1String("AUX_MV_APLICACION_TR")) {
+                EXPECT_EQ(it != fin.at(tabla).end(), marca != 1003) << rowid;
+            } else {
+                ASSERT_TRUE(it != fin.at(tabla).end());
+                EXPECT_EQ(it->second, marca == 1003 ? 0 : marca) << tabla.toStdString() << ' ' << rowid;
+            }
+        }
+    }
+    EXPECT_EQ(l.valor("SELECT ANULADO FROM MV_TRANSMISIONES WHERE Tipo = 'T' AND transmision = 1003"), QStringLiteral("1"));
+}
+
+}  // namespace
