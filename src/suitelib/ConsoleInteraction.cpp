@@ -110,10 +110,17 @@ int ConsoleInteraction::askOnTerminal(const std::vector<int>& answers) {
     }
 }
 
+namespace {
+// The suite breaks lines with CR LF, and a few messages with a bare CR, which
+// a terminal would take as "back to the start of the line" and overwrite.
+QString forTerminal(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+}  // namespace
+
 int ConsoleInteraction::messageBox(const QString& text, int style, const QString& title) {
     endProgressLine();
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString shown = forTerminal(text);
     write(titleOrAppName(title).trimmed() + QStringLiteral(": ") + shown + QLatin1Char('\n'));
 
     const std::vector<int> answers = answersOf(style);
@@ -136,8 +143,7 @@ std::optional<QString> ConsoleInteraction::inputBox(const QString& prompt, const
     endProgressLine();
     if (!interactive_)
         return std::nullopt;
-    QString shown = prompt;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString shown = forTerminal(prompt);
     write(titleOrAppName(title).trimmed() + QStringLiteral(": ") + shown +
           (defaultText.isEmpty() ? QString() : QStringLiteral(" [") + defaultText + QLatin1Char(']')) +
           QStringLiteral(" "));

@@ -59,8 +59,12 @@ TEST(ConsoleInteraction, MessagesGoToStandardErrorWithTheirTitle) {
               vbOK);
     EXPECT_EQ(console.ui().messageBox(QStringLiteral("línea 1\r\nlínea 2"), vbOKOnly, QStringLiteral("ATENCIÓN")),
               vbOK);
+    // The connection question breaks its lines with a bare CR.
+    EXPECT_EQ(console.ui().messageBox(QStringLiteral("Numero de Error: 1\rDescripcion: x"), vbOKOnly, QStringLiteral("T")),
+              vbOK);
     EXPECT_EQ(console.written(), QStringLiteral("Aviso al Usuario: Se detectaron diferencias en la recepción!!!\n"
-                                                "ATENCIÓN: línea 1\nlínea 2\n"));
+                                                "ATENCIÓN: línea 1\nlínea 2\n"
+                                                "T: Numero de Error: 1\nDescripcion: x\n"));
 }
 
 TEST(ConsoleInteraction, QuestionsAnsweredByFlagTerminalOrTheSafeAnswer) {
