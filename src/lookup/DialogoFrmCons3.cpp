@@ -50,6 +50,11 @@ DialogoFrmCons3::DialogoFrmCons3(Lib_FrmCons3& logica, QWidget* parent) : QDialo
     fuente.setBold(true);
     fuente.setPointSize(10);
     lista_->setFont(fuente);
+    // The columns are sized in the window's font: the headers keep it, so their titles fit.
+    QFont fuenteVentana = font();
+    fuenteVentana.setBold(false);
+    fuenteVentana.setPointSizeF(fuenteVentana.pointSizeF());
+    lista_->header()->setFont(fuenteVentana);
     lista_->installEventFilter(this);
 
     scroll_ = new QScrollBar(Qt::Horizontal, this);
@@ -155,7 +160,7 @@ void DialogoFrmCons3::colorearCajas() {
 }
 
 void DialogoFrmCons3::pintarFila(QTreeWidgetItem* item, int fila) {
-    const FilaLista& datos = f_.filas()[fila];
+    const FilaConsulta& datos = f_.filas()[fila];
     const int columnas = std::max<int>(1, static_cast<int>(f_.columnas().size()));
     const QColor color = colorSuite(datos.ForeColor);
     for (int c = 0; c < columnas; ++c) {
@@ -189,7 +194,7 @@ void DialogoFrmCons3::reconstruir() {
     lista_->clear();
     const auto& columnas = f_.columnas();
     QStringList titulos;
-    for (const ColumnaLista& c : columnas) titulos << c.Text;
+    for (const ColumnaConsulta& c : columnas) titulos << c.Text;
     lista_->setColumnCount(std::max<int>(1, static_cast<int>(columnas.size())));
     lista_->setHeaderLabels(titulos.isEmpty() ? QStringList{QString()} : titulos);
     for (size_t c = 0; c < columnas.size(); ++c) lista_->header()->resizeSection(static_cast<int>(c), px(columnas[c].Width));
@@ -238,7 +243,7 @@ void DialogoFrmCons3::aplicarDisposicion() {
                         px(f_.ventana.Height - Lib_FrmCons3::kBordeAlto));
     if (size() != cliente) resize(cliente);
 
-    const auto rect = [](const Geometria& g) {
+    const auto rect = [](const GeometriaConsulta& g) {
         return QRect(px(g.Left), px(g.Top), std::max(0, px(g.Width)), std::max(0, px(g.Height)));
     };
     tira_->setGeometry(rect(f_.picFields));
@@ -246,7 +251,7 @@ void DialogoFrmCons3::aplicarDisposicion() {
                               std::max(0, px(f_.ListView1.Height))));
     asegurarCajas();
     for (size_t i = 0; i < cajas_.size(); ++i) {
-        const CajaBusqueda& c = f_.cajas()[i];
+        const CajaConsulta& c = f_.cajas()[i];
         cajas_[i]->setGeometry(px(c.Left), px(kTopCajas), std::max(0, px(c.Width)), px(Lib_FrmCons3::kAltoCaja));
         cajas_[i]->setVisible(c.Visible);
     }
@@ -260,7 +265,7 @@ void DialogoFrmCons3::aplicarDisposicion() {
         scroll_->setValue(std::min(px(f_.HScroll1Value), sobrante));
     }
     scroll_->setGeometry(rect(f_.HScroll1));
-    scroll_->setVisible(sobrante > 0);
+    scroll_->setEnabled(sobrante > 0);
     scroll_->raise();
     marco_->setGeometry(rect(f_.Frame1));
     aceptar_->setGeometry(rect(f_.CmdAceptar));

@@ -21,7 +21,7 @@ int px(double twips) { return suite::twipsToPixels(twips); }
 constexpr double kMargen = 60;
 constexpr double kAltoCaja = 315;
 constexpr double kAltoMarco = 660;
-constexpr double kAnchoBoton = 1500;
+constexpr double kAnchoBoton = 1800;
 constexpr double kAltoBoton = 420;
 
 }  // namespace
@@ -118,7 +118,7 @@ void DialogoFrmCons3Tree::reconstruir() {
     const auto& nodos = f_.nodos();
     items_.reserve(nodos.size());
     for (size_t i = 0; i < nodos.size(); ++i) {
-        const NodoArbol& n = nodos[i];
+        const NodoConsulta& n = nodos[i];
         QTreeWidgetItem* item = n.Parent >= 0 && n.Parent < static_cast<int>(i)
                                     ? new QTreeWidgetItem(items_[n.Parent])
                                     : new QTreeWidgetItem(arbol_);

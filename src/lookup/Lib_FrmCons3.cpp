@@ -54,7 +54,7 @@ double anchoEnFuenteVentana(const QString& texto) {
 Lib_FrmCons3::Lib_FrmCons3(DB_Dll& db, QString carpetaPrograma, QObject* parent)
     : QObject(parent), anchoPantalla(pantallaPorDefecto()), anchoTexto(anchoEnFuenteVentana), db_(db),
       ui_(db.ui()), util_(db.ui()), carpetaPrograma_(std::move(carpetaPrograma)) {
-    CajaBusqueda caja0;
+    CajaConsulta caja0;
     caja0.Visible = true;
     cajas_.push_back(caja0);
     // Design-time places; Form_Resize recomputes them from the window's size.
@@ -148,7 +148,7 @@ void Lib_FrmCons3::Encolumnar(ado::Recordset& rs) {
             if (campo.type == ado::adCurrency || campo.type == ado::adNumeric) w = 12;
             w = std::min(w, 60L);
             if (i > 0 && static_cast<int>(cajas_.size()) <= i) {
-                CajaBusqueda nueva;
+                CajaConsulta nueva;
                 nueva.TabIndex = cajas_[0].TabIndex + i;
                 cajas_.push_back(nueva);
             }
@@ -166,7 +166,7 @@ void Lib_FrmCons3::Encolumnar(ado::Recordset& rs) {
             } else if (ValoresDefault == QStringLiteral("@10")) {
                 w += 10;
             }
-            ColumnaLista c;
+            ColumnaConsulta c;
             c.Text = texto;
             c.Width = anchoTexto(QString(std::max(0L, w), QLatin1Char('X')));
             c.Left = left;
@@ -194,8 +194,8 @@ QVariant Lib_FrmCons3::colorStock(ado::Recordset& rs) const {
     return StkNivel4;
 }
 
-FilaLista Lib_FrmCons3::leerFila(ado::Recordset& rs) const {
-    FilaLista fila;
+FilaConsulta Lib_FrmCons3::leerFila(ado::Recordset& rs) const {
+    FilaConsulta fila;
     const QVariant color = articulos_ ? colorStock(rs) : QVariant();
     fila.textos << suite::displayText(util_.NullSafe(rs.Fields(0).Value())).trimmed();
     if (listaCheckboxes_) {
@@ -236,7 +236,7 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs, long Cdesde, long Cuantas) {
 
 void Lib_FrmCons3::ordenar() {
     if (filas_.empty()) return;
-    const FilaLista* elegida = seleccionada_ >= 0 ? &filas_[seleccionada_] : nullptr;
+    const FilaConsulta* elegida = seleccionada_ >= 0 ? &filas_[seleccionada_] : nullptr;
     std::vector<int> orden(filas_.size());
     for (size_t i = 0; i < orden.size(); ++i) orden[i] = static_cast<int>(i);
     const int clave = sortKey_;
@@ -247,7 +247,7 @@ void Lib_FrmCons3::ordenar() {
         const int c = QString::compare(ta, tb, Qt::CaseInsensitive);
         return desc ? c > 0 : c < 0;
     });
-    std::vector<FilaLista> nuevas;
+    std::vector<FilaConsulta> nuevas;
     nuevas.reserve(filas_.size());
     int nuevaSel = -1;
     for (int i : orden) {
@@ -307,7 +307,7 @@ void Lib_FrmCons3::limpiarColumnas() {
 }
 
 void Lib_FrmCons3::agregarColumna(const QString& texto, double ancho) {
-    ColumnaLista c;
+    ColumnaConsulta c;
     c.Text = texto;
     c.Width = ancho;
     c.Left = columnas_.empty() ? 0 : columnas_.back().Left + columnas_.back().Width;
@@ -316,7 +316,7 @@ void Lib_FrmCons3::agregarColumna(const QString& texto, double ancho) {
 }
 
 void Lib_FrmCons3::agregarFila(const QString& texto, bool marcada) {
-    FilaLista f;
+    FilaConsulta f;
     f.textos << texto;
     f.Checked = marcada;
     filas_.push_back(f);

@@ -23,7 +23,7 @@ class Recordset;
 }
 
 // Position and size of a control, as the window lays it out.
-struct Geometria {
+struct GeometriaConsulta {
     double Left = 0;
     double Top = 0;
     double Width = 0;
@@ -31,7 +31,7 @@ struct Geometria {
 };
 
 // One column header of ListView1.
-struct ColumnaLista {
+struct ColumnaConsulta {
     QString Text;
     double Left = 0;
     double Width = 0;
@@ -39,7 +39,7 @@ struct ColumnaLista {
 
 // One row of ListView1: textos[0] is the item's Text, textos[k] its sub-item k.
 // The stock colour, when given, paints the item and its sub-items alike.
-struct FilaLista {
+struct FilaConsulta {
     QStringList textos;
     bool Checked = false;
     bool Bold = false;
@@ -47,7 +47,7 @@ struct FilaLista {
 };
 
 // One element of the CmbSearch array: the box above column i + 1.
-struct CajaBusqueda {
+struct CajaConsulta {
     QString Text;
     QString campo;  // the name of the column it searches
     double Left = 0;
@@ -61,9 +61,9 @@ class Lib_FrmCons3 : public QObject {
 public:
     // Design-time sizes of the window's controls.
     static constexpr double kAnchoVentana = 9000;
-    static constexpr double kAltoVentana = 6600;
-    static constexpr double kAltoMarco = 660;
-    static constexpr double kAnchoBoton = 1500;
+    static constexpr double kAltoVentana = 7500;
+    static constexpr double kAltoMarco = 540;
+    static constexpr double kAnchoBoton = 1800;
     static constexpr double kAltoBoton = 420;
     static constexpr double kAltoCaja = 315;
     static constexpr double kTopLista = 420;
@@ -102,8 +102,8 @@ public:
     void Form_Unload();  // remembers the column widths and clears the list
 
     // ================= ListView1 =================
-    const std::vector<ColumnaLista>& columnas() const { return columnas_; }
-    const std::vector<FilaLista>& filas() const { return filas_; }
+    const std::vector<ColumnaConsulta>& columnas() const { return columnas_; }
+    const std::vector<FilaConsulta>& filas() const { return filas_; }
     bool listaCheckboxes() const { return listaCheckboxes_; }
     void setListaCheckboxes(bool v);
     int seleccionada() const { return seleccionada_; }  // -1: no row
@@ -126,7 +126,7 @@ public:
     QString valorEn(int fila, int columna) const;
 
     // ================= CmbSearch =================
-    const std::vector<CajaBusqueda>& cajas() const { return cajas_; }
+    const std::vector<CajaConsulta>& cajas() const { return cajas_; }
     int cajaActual() const { return cajaActual_; }
     void CmbSearch_GotFocus(int i);
     // Typing in box i (or choosing from it): the incremental search.
@@ -153,8 +153,8 @@ public:
     void HScroll1_Change(double valor);
     void LeerAnchos();
     void GrabarAnchos();  // throws ado::AdoError when the file cannot be rewritten
-    Geometria ventana{0, 0, kAnchoVentana, kAltoVentana};
-    Geometria picFields, ListView1, HScroll1, Frame1, CmdAceptar, CmdCancelar, CmdNueva;
+    GeometriaConsulta ventana{0, 0, kAnchoVentana, kAltoVentana};
+    GeometriaConsulta picFields, ListView1, HScroll1, Frame1, CmdAceptar, CmdCancelar, CmdNueva;
     double HScroll1Value = 0;
     double HScroll1Max = 0;
     bool CmdNuevaVisible = true;
@@ -188,7 +188,7 @@ private:
     void cargar();
     void Encolumnar(ado::Recordset& rs);
     void Leer(ado::Recordset& rs, long Cdesde = 0, long Cuantas = 0);
-    FilaLista leerFila(ado::Recordset& rs) const;
+    FilaConsulta leerFila(ado::Recordset& rs) const;
     QVariant colorStock(ado::Recordset& rs) const;
     void Busqueda(int i);
     void ordenar();
@@ -205,9 +205,9 @@ private:
 
     bool cargado_ = false;
     bool oculto_ = false;
-    std::vector<ColumnaLista> columnas_;
-    std::vector<FilaLista> filas_;
-    std::vector<CajaBusqueda> cajas_;
+    std::vector<ColumnaConsulta> columnas_;
+    std::vector<FilaConsulta> filas_;
+    std::vector<CajaConsulta> cajas_;
     bool listaCheckboxes_ = false;
     int seleccionada_ = -1;
     bool sorted_ = false;

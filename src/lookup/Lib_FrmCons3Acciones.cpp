@@ -96,7 +96,7 @@ void Lib_FrmCons3::cantidadPedida() {
     const std::optional<QString> respuesta = ui_.inputBox(QStringLiteral("Ingrese la Cantidad del Articulo..."),
                                                           QStringLiteral("Carga de Datos"), valorEn(seleccionada_, col));
     if (!respuesta) return;  // cancelled: nothing changes
-    FilaLista& fila = filas_[seleccionada_];
+    FilaConsulta& fila = filas_[seleccionada_];
     while (fila.textos.size() < col) fila.textos << QString();
     // Anything but a number leaves the cell as it was.
     if (const std::optional<double> v = numeroDe(*respuesta)) fila.textos[col - 1] = QString::number(*v, 'f', 2);
@@ -108,7 +108,7 @@ void Lib_FrmCons3::cantidadPedida() {
 void Lib_FrmCons3::cantidadSumar(double delta) {
     const int col = IndiceColumna(kColumnaCantidad);
     if (col == 0 || seleccionada_ < 0) return;
-    FilaLista& fila = filas_[seleccionada_];
+    FilaConsulta& fila = filas_[seleccionada_];
     while (fila.textos.size() < col) fila.textos << QString();
     const double v = suite::leadingNumber(fila.textos[col - 1]) + delta;
     fila.textos[col - 1] = QString::number(v, 'f', 1);

@@ -203,7 +203,7 @@ void Lib_FrmCons3::GrabarAnchos() {
         salida += suite::toCp1252(texto) + "\r\n";
     }
     QString anchos;
-    for (const ColumnaLista& c : columnas_) anchos += textoAncho(c.Width) + QLatin1Char('|');
+    for (const ColumnaConsulta& c : columnas_) anchos += textoAncho(c.Width) + QLatin1Char('|');
     salida += suite::toCp1252(QStringLiteral("\"") + tabla_ + QStringLiteral("\",\"") + anchos + QStringLiteral("\"")) +
               "\r\n";
     if (aux.write(salida) != salida.size()) fallaArchivo(aux);

@@ -42,7 +42,7 @@ void Lib_FrmCons3Tree::Form_Load() {
 void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
     nodos_.clear();
     porClave_.clear();
-    NodoArbol raiz;
+    NodoConsulta raiz;
     raiz.Key = QStringLiteral("A");
     raiz.Text = QStringLiteral("Consulta...");
     raiz.Expanded = true;
@@ -83,7 +83,7 @@ void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
 }
 
 void Lib_FrmCons3Tree::agregarNodo(const QString& codigo, const QString& descripcion) {
-    NodoArbol nodo;
+    NodoConsulta nodo;
     nodo.Key = QStringLiteral("A") + codigo;
     nodo.Text = codigo + QStringLiteral(" - ") + descripcion;
     const QString clave = plegada(nodo.Key);

@@ -18,7 +18,7 @@
 class DB_Dll;
 
 // One node of TreeV; nodes are kept in index order (the root first).
-struct NodoArbol {
+struct NodoConsulta {
     QString Key;
     QString Text;
     int Parent = -1;
@@ -58,7 +58,7 @@ public:
     void Form_Unload();
 
     // ================= TreeV =================
-    const std::vector<NodoArbol>& nodos() const { return nodos_; }
+    const std::vector<NodoConsulta>& nodos() const { return nodos_; }
     bool treeCheckboxes() const { return treeCheckboxes_; }
     int seleccionado() const { return seleccionado_; }  // -1: none
     void seleccionar(int nodo);
@@ -104,7 +104,7 @@ private:
     DB_Dll& db_;
     suite::LibUtilidades util_;
     bool oculto_ = false;
-    std::vector<NodoArbol> nodos_;
+    std::vector<NodoConsulta> nodos_;
     QHash<QString, int> porClave_;  // case-folded key -> index
     bool treeCheckboxes_ = false;
     int seleccionado_ = -1;

@@ -27,7 +27,7 @@ protected:
     }
     std::vector<double> anchos(const Lib_FrmCons3& f) const {
         std::vector<double> a;
-        for (const ColumnaLista& c : f.columnas()) a.push_back(c.Width);
+        for (const ColumnaConsulta& c : f.columnas()) a.push_back(c.Width);
         return a;
     }
 };
@@ -66,41 +66,44 @@ TEST_F(AnchosTest, TheBoxesSitOverTheColumnsAndTheWindowFitsThem) {
 }
 
 TEST_F(AnchosTest, ResizingPlacesTheStripTheFrameAndTheButtons) {
+    constexpr double marco = Lib_FrmCons3::kAltoMarco;
+    constexpr double boton = Lib_FrmCons3::kAnchoBoton;
     auto f = sinCarga();
     f->ventana = {0, 0, 5640, 6600};
     f->Form_Resize();
-    EXPECT_DOUBLE_EQ(f->picFields.Height, 5460);
-    EXPECT_DOUBLE_EQ(f->ListView1.Height, 4200);
-    EXPECT_DOUBLE_EQ(f->Frame1.Top, 5520);
-    EXPECT_DOUBLE_EQ(f->HScroll1.Top, 5085);
+    EXPECT_DOUBLE_EQ(f->picFields.Height, 6600 - marco - 480);
+    EXPECT_DOUBLE_EQ(f->ListView1.Height, 6600 - marco - 480 - marco - 600);
+    EXPECT_DOUBLE_EQ(f->Frame1.Top, 6600 - marco - 420);
+    EXPECT_DOUBLE_EQ(f->HScroll1.Top, 6600 - marco - 480 - Lib_FrmCons3::kAltoScroll - 120);
     EXPECT_DOUBLE_EQ(f->Frame1.Width, 5640);
     EXPECT_DOUBLE_EQ(f->CmdAceptar.Left, 100);
-    EXPECT_DOUBLE_EQ(f->CmdCancelar.Left, (5640 - 1500) / 2.0);
-    EXPECT_DOUBLE_EQ(f->CmdNueva.Left, 5640 - 1650);
+    EXPECT_DOUBLE_EQ(f->CmdCancelar.Left, (5640 - boton) / 2);
+    EXPECT_DOUBLE_EQ(f->CmdNueva.Left, 5640 - (boton + 150));
 
     // The pickers hide CmdNueva: Cancel takes its place when both buttons fit...
     f->CmdNuevaVisible = false;
     f->Form_Resize();
     EXPECT_DOUBLE_EQ(f->CmdCancelar.Left, f->CmdNueva.Left);
-    EXPECT_DOUBLE_EQ(f->CmdCancelar.Width, 1500);
+    EXPECT_DOUBLE_EQ(f->CmdCancelar.Width, boton);
     // ...and both become half as wide when they do not.
-    f->ventana.Width = 3000;
+    const double estrecha = 2 * boton + 300;
+    f->ventana.Width = estrecha;
     f->Form_Resize();
-    EXPECT_DOUBLE_EQ(f->CmdAceptar.Width, 750);
-    EXPECT_DOUBLE_EQ(f->CmdCancelar.Width, 750);
+    EXPECT_DOUBLE_EQ(f->CmdAceptar.Width, boton / 2);
+    EXPECT_DOUBLE_EQ(f->CmdCancelar.Width, boton / 2);
     EXPECT_DOUBLE_EQ(f->CmdAceptar.Left, 100);
-    EXPECT_DOUBLE_EQ(f->CmdCancelar.Left, 3000 - 900);
-    EXPECT_DOUBLE_EQ(f->CmdNueva.Left, 3000 - 900);
+    EXPECT_DOUBLE_EQ(f->CmdCancelar.Left, estrecha - (boton / 2 + 150));
+    EXPECT_DOUBLE_EQ(f->CmdNueva.Left, f->CmdCancelar.Left);
     // Halved now, they fit: Cancel goes where CmdNueva would be.
     f->Form_Resize();
-    EXPECT_DOUBLE_EQ(f->CmdCancelar.Width, 750);
-    EXPECT_DOUBLE_EQ(f->CmdCancelar.Left, 3000 - 1650);
+    EXPECT_DOUBLE_EQ(f->CmdCancelar.Width, boton / 2);
+    EXPECT_DOUBLE_EQ(f->CmdCancelar.Left, estrecha - (boton + 150));
     // A window too narrow even for the halves does not shrink them again and again.
-    f->ventana.Width = 1500;
+    f->ventana.Width = boton;
     for (int i = 0; i < 3; ++i) {
         f->Form_Resize();
-        EXPECT_DOUBLE_EQ(f->CmdAceptar.Width, 750);
-        EXPECT_DOUBLE_EQ(f->CmdCancelar.Width, 750);
+        EXPECT_DOUBLE_EQ(f->CmdAceptar.Width, boton / 2);
+        EXPECT_DOUBLE_EQ(f->CmdCancelar.Width, boton / 2);
     }
 }
 

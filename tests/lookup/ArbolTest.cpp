@@ -19,12 +19,12 @@ protected:
     // Every node as "key<parent's key", in index order.
     static QStringList forma(const Lib_FrmCons3Tree& f) {
         QStringList l;
-        for (const NodoArbol& n : f.nodos()) l << n.Key + "<" + (n.Parent >= 0 ? f.nodos()[n.Parent].Key : QString());
+        for (const NodoConsulta& n : f.nodos()) l << n.Key + "<" + (n.Parent >= 0 ? f.nodos()[n.Parent].Key : QString());
         return l;
     }
     static QStringList marcados(const Lib_FrmCons3Tree& f) {
         QStringList l;
-        for (const NodoArbol& n : f.nodos())
+        for (const NodoConsulta& n : f.nodos())
             if (n.Checked) l << n.Key;
         return l;
     }

@@ -95,7 +95,7 @@ void BaseConsultas::guionLista(std::function<void(Lib_FrmCons3&)> acciones) {
         visto.filtroInicial = f.FiltroInicial;
         visto.campoBusqueda = f.CampoBusqueda;
         visto.columnas.clear();
-        for (const ColumnaLista& c : f.columnas()) visto.columnas << c.Text;
+        for (const ColumnaConsulta& c : f.columnas()) visto.columnas << c.Text;
         visto.filas = static_cast<int>(f.filas().size());
         if (acciones) acciones(f);
     };
@@ -124,7 +124,7 @@ std::unique_ptr<Lib_FrmCons3> BaseConsultas::lista(const QString& sql, const std
 
 QStringList BaseConsultas::primeraColumna(const Lib_FrmCons3& f) {
     QStringList l;
-    for (const FilaLista& fila : f.filas()) l << fila.textos.value(0);
+    for (const FilaConsulta& fila : f.filas()) l << fila.textos.value(0);
     return l;
 }
 

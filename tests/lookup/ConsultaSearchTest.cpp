@@ -181,7 +181,7 @@ TEST_F(ConsultaSearchTest, CheckBoxesReturnTheCheckedRowsAndResetChecks) {
     guionLista([](Lib_FrmCons3& f) {
         EXPECT_TRUE(f.listaCheckboxes());
         std::vector<bool> marcas;
-        for (const FilaLista& fila : f.filas()) marcas.push_back(fila.Checked);
+        for (const FilaConsulta& fila : f.filas()) marcas.push_back(fila.Checked);
         EXPECT_EQ(marcas, std::vector<bool>({true, false, true}));
         f.marcar(1, true);
         f.CmdAceptar_Click();
@@ -260,7 +260,7 @@ TEST_F(ConsultaSearchTest, CheckOpcionesShowsTheInitialStatesAndReturnsTheChecke
             ASSERT_EQ(f.columnas().size(), 1u);
             EXPECT_EQ(f.columnas()[0].Text, "Elija");
             vistos = primeraColumna(f);
-            for (const FilaLista& fila : f.filas()) marcas.push_back(fila.Checked);
+            for (const FilaConsulta& fila : f.filas()) marcas.push_back(fila.Checked);
             f.marcar(2, true);
             f.CmdAceptar_Click();
         });

@@ -58,6 +58,7 @@ TEST_F(DialogosTest, TheListWindowShowsTheRowsAndForwardsKeys) {
     EXPECT_EQ(d.ListView1()->headerItem()->text(1), "CODIGO");
     EXPECT_EQ(d.ListView1()->topLevelItem(2)->text(0), "Distribuidora Norte");
     EXPECT_TRUE(d.ListView1()->font().bold());
+    EXPECT_FALSE(d.ListView1()->header()->font().bold());
     ASSERT_NE(d.CmbSearch(2), nullptr);
     EXPECT_EQ(d.CmbSearch(0)->toolTip(), "F5 realiza nueva busqueda");
     // Each box stands over its column.

@@ -188,7 +188,7 @@ TEST_F(ListaTest, DefaultValuesStartChecked) {
         l.ValoresDefault = "1|5";
     });
     QStringList marcadas;
-    for (const FilaLista& fila : f->filas())
+    for (const FilaConsulta& fila : f->filas())
         if (fila.Checked) marcadas << fila.textos[0];
     EXPECT_EQ(marcadas, QStringList({"uno", "cinco", "barra"}));
     EXPECT_TRUE(ui.messages().empty());

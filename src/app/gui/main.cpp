@@ -9,10 +9,12 @@
 #include <QStringList>
 
 #include "Captura.h"
+#include "ConsultaDesdeLinea.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cendral"));
+    if (const auto salida = consultaDesdeLinea(QApplication::arguments())) return *salida;
 
     const QString parametros = QApplication::arguments().mid(1).join(QLatin1Char(' '));
 
