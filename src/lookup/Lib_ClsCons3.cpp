@@ -172,7 +172,9 @@ QString Lib_ClsCons3::opciones(const QString& Titulo, const QVariantList& Opc, b
                 frm.agregarFila(opcion);
             largo = std::max(largo, opcion.size());
         }
-        const double ancho = 120.0 * static_cast<double>(largo);
+        // Never so narrow that the two buttons cannot stand side by side.
+        const double minimo = 2 * Lib_FrmCons3::kAnchoBoton + 400 + Lib_FrmCons3::kBordeAncho;
+        const double ancho = std::max(120.0 * static_cast<double>(largo), minimo);
         frm.ventana.Width = ancho >= frm.anchoPantalla ? frm.anchoPantalla : ancho;
         frm.Form_Resize();
         try {

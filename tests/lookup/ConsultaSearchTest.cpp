@@ -293,9 +293,18 @@ TEST_F(ConsultaSearchTest, MenuOpcionesReturnsThePickOrNothing) {
 
 TEST_F(ConsultaSearchTest, ThePickersSizeTheWindowToTheirLongestText) {
     double ancho = 0;
-    guionLista([&](Lib_FrmCons3& f) { ancho = f.ventana.Width; });
-    cons->MenuOpciones("Uno", {"Opción larga", "x"});
-    EXPECT_DOUBLE_EQ(ancho, 120.0 * 12);
+    bool cancelarAlLado = false;
+    guionLista([&](Lib_FrmCons3& f) {
+        ancho = f.ventana.Width;
+        cancelarAlLado = f.CmdCancelar.Left >= f.CmdAceptar.Left + f.CmdAceptar.Width;
+    });
+    const QString larga(50, QLatin1Char('o'));
+    cons->MenuOpciones("Uno", {larga, "x"});
+    EXPECT_DOUBLE_EQ(ancho, 120.0 * 50);
+    // A short list still leaves room for both buttons.
+    cons->MenuOpciones("Uno", {"Sí", "No"});
+    EXPECT_DOUBLE_EQ(ancho, 2 * Lib_FrmCons3::kAnchoBoton + 400 + Lib_FrmCons3::kBordeAncho);
+    EXPECT_TRUE(cancelarAlLado);
 }
 
 TEST_F(ConsultaSearchTest, TheInstalledFactoryMakesTheSessionsLookupObject) {
