@@ -1,6 +1,7 @@
 // cendral: the window "Control de Transmisión y Recepción de Información Contable".
 // Its one argument is the suite's parameter string ("@Server=...;@DbName=...;");
 // a shell may split it at blanks, so several arguments are joined back.
+#include "lookup/Lib_ClsCons3.h"
 #include "startup/Sesion.h"
 #include "suitelib/QtInteraction.h"
 #include "transmissions/FrmControlCendral.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
 
     suite::QtInteraction ui;
     Sesion sesion(ui);
+    // The shared lookup object is the real lookup service, not a bare settings holder.
+    instalarConsultas(sesion);
     FrmControlCendral ventana(sesion);
     // No connection (the access dialog cancelled, or a failed open given up):
     // the program ends before its window shows.
