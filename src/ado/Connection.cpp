@@ -5,6 +5,7 @@
 #include "ado/ErrorMapping.h"
 #include "ado/OdbcDiag.h"
 #include "ado/SqliteDialect.h"
+#include "ado/SqliteKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -214,13 +215,16 @@ void Connection::Close() {
 
 bool Connection::run(const QString& text, detail::Fetched& out) {
     requireOpen();
-    const QString sql = engine_ == Engine::Sqlite ? toSqliteDialect(text) : text;
     const QSqlDatabase db = d_->db();
+    sqlite3* lite = d_->odbc() ? nullptr : static_cast<sqlite3*>(detail::rawHandle(db.driver()->handle()));
+    const QString sql = engine_ != Engine::Sqlite ? text
+                        : toSqliteDialect(text, [lite](const QString& table, const QString& column) {
+                              return detail::sqliteUniqueKey(lite, table, column);
+                          });
     if (!d_->odbc()) {
         const int busy = busyTimeoutMs(commandTimeout_);
         if (busy != d_->appliedBusyTimeout) {
-            if (auto* lite = static_cast<sqlite3*>(detail::rawHandle(db.driver()->handle())))
-                sqlite3_busy_timeout(lite, busy);
+            if (lite) sqlite3_busy_timeout(lite, busy);
             d_->appliedBusyTimeout = busy;
         }
     }

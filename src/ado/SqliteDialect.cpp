@@ -1,6 +1,7 @@
 #include "ado/SqliteDialect.h"
 
 #include "ado/SqlTokens.h"
+#include "ado/SqlitePaging.h"
 
 #include <QDate>
 #include <QHash>
@@ -117,6 +118,7 @@ bool isComparison(const Node* n) {
 
 class Rewriter {
 public:
+    explicit Rewriter(const UniqueKeyCheck& uniqueKey) : uniqueKey_(uniqueKey) {}
     QString level(const QList<Node>& n) const;
     QString group(const Node& g) const {
         return u'(' + level(g.children) + (g.closed ? QStringLiteral(")") : QString());
@@ -129,6 +131,9 @@ private:
     QList<QList<Node>> arguments(const QList<Node>& children) const;
     std::optional<QString> convert(const QList<QList<Node>>& args) const;
     QString charIndex(const QList<QList<Node>>& args) const;
+    std::optional<QString> offsetPage(const QList<Node>& n) const;
+
+    const UniqueKeyCheck& uniqueKey_;
 };
 
 QList<QList<Node>> Rewriter::arguments(const QList<Node>& children) const {
@@ -469,12 +474,28 @@ void LevelWriter::takeTop(qsizetype j) {
     skip(top, rest - 1);
 }
 
-QString Rewriter::level(const QList<Node>& n) const { return LevelWriter(*this, n).run(); }
+// The key is the order's last term: the order is total, so the pages split the
+// rows without overlap, as the excluded keys did. It is compared as stored,
+// not with NOCASE, which would cost SQLite the key's own order.
+std::optional<QString> Rewriter::offsetPage(const QList<Node>& n) const {
+    if (!uniqueKey_) return std::nullopt;
+    const auto page = detail::offsetPage(n, uniqueKey_);
+    if (!page) return std::nullopt;
+    return LevelWriter(*this, page->select).run().trimmed() +
+           (page->ordered ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) +
+           LevelWriter(*this, {page->key}).run().trimmed() + QStringLiteral(" LIMIT ") + page->count +
+           QStringLiteral(" OFFSET ") + page->offset;
+}
+
+QString Rewriter::level(const QList<Node>& n) const {
+    if (auto page = offsetPage(n)) return *page;
+    return LevelWriter(*this, n).run();
+}
 
 }  // namespace
 
-QString toSqliteDialect(const QString& sqlServerText) {
-    return Rewriter().level(sql::parse(sql::tokenize(sqlServerText)));
+QString toSqliteDialect(const QString& sqlServerText, const UniqueKeyCheck& uniqueKey) {
+    return Rewriter(uniqueKey).level(sql::parse(sql::tokenize(sqlServerText)));
 }
 
 }  // namespace ado

@@ -1,15 +1,19 @@
 // The SQL Server -> SQLite rewrite: the text it produces, and what the
 // statements the program sends return on a SQLite file.
+#include "ado/OdbcDiag.h"
 #include "ado/SqliteDialect.h"
+#include "ado/SqliteKeys.h"
 #include "support/TempDb.h"
 
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -95,6 +99,105 @@ TEST(SqliteDialect, RewritesText) {
 }
 
 // ---------------------------------------------------------------------------
+// The grid's page read by exclusion, read with OFFSET when that is the same rows.
+
+// The page of n rows after the first k keys, as the grid writes it: the
+// sub-select's condition `keysWhere` ("" or "WHERE c"), the page's own `pageAnd`
+// ("" or " and c").
+QString exclusion(const QString& keysWhere, const QString& pageAnd, const QString& order, const QString& table = "T",
+                  const QString& key = "ID") {
+    return "SELECT TOP 10 *  FROM " + table + " WHERE " + key + " NOT IN (SELECT TOP 30 " + key + " FROM " + table + " " +
+           keysWhere + " " + order + ") " + pageAnd + " " + order;
+}
+
+const ado::UniqueKeyCheck kIdOfT = [](const QString& table, const QString& column) {
+    return table.compare(u"T", Qt::CaseInsensitive) == 0 && column.compare(u"ID", Qt::CaseInsensitive) == 0;
+};
+
+TEST(SqliteDialect, ReadsAnExclusionPageWithOffset) {
+    struct PageCase {
+        std::string sqlServer, sqlite;
+    };
+    const PageCase cases[] = {
+        {"SELECT TOP 100 * FROM T WHERE ID NOT IN (SELECT TOP 200 ID FROM T WHERE A='x' ORDER BY B) and A='x' ORDER BY B",
+         "SELECT * FROM T WHERE A='x' COLLATE NOCASE ORDER BY B COLLATE NOCASE, ID LIMIT 100 OFFSET 200"},
+        // No order: SQL Server's TOP follows the clustered key.
+        {"SELECT TOP 100 *  FROM T WHERE ID NOT IN (SELECT TOP 0 ID FROM T   ) ", "SELECT * FROM T ORDER BY ID LIMIT 100 OFFSET 0"},
+        // The search first on the page, last in the sub-select; a BETWEEN's AND is no separator.
+        {"SELECT TOP 10 *  FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T WHERE F BETWEEN 1 AND 5 AND N=N'a'  AND  "
+         "CONVERT(NVARCHAR,[Tabla]) LIKE '%A%' Order by [Tabla] Desc ) and  CONVERT(NVARCHAR,[Tabla]) LIKE '%A%' and F "
+         "BETWEEN 1 AND 5 AND N=N'a'   Order by [Tabla] Desc ",
+         "SELECT * FROM T WHERE F BETWEEN 1 AND 5 AND N='a' COLLATE NOCASE  AND  CAST(\"Tabla\" AS TEXT) LIKE '%A%' "
+         "ORDER BY \"Tabla\" COLLATE NOCASE Desc, ID LIMIT 10 OFFSET 30"},
+        // Owner, brackets and letter case of the names; several columns.
+        {"select top 5 * from dbo.T where [ID] not in (select top 5 id from [t] order by [Nro] Asc , [TC] Desc ) order by "
+         "[Nro] Asc , [TC] Desc ",
+         "SELECT * FROM T ORDER BY \"Nro\" COLLATE NOCASE Asc , \"TC\" COLLATE NOCASE Desc, \"ID\" LIMIT 5 OFFSET 5"},
+        // The whole page statement of the grid: only the derived table changes.
+        {"SELECT  [Nro] as [Transmision], ID  FROM (" + exclusion("WHERE NRO='5' ", " and NRO='5' ", " Order by [Nro] Asc ").toStdString() +
+             ") AS Paginacion WHERE NRO='5'   Order by [Nro] Asc ",
+         "SELECT  \"Nro\" as \"Transmision\", ID  FROM (SELECT * FROM T WHERE NRO='5' COLLATE NOCASE ORDER BY \"Nro\" "
+         "COLLATE NOCASE Asc, ID LIMIT 10 OFFSET 30) AS Paginacion WHERE NRO='5' COLLATE NOCASE   Order by \"Nro\" COLLATE "
+         "NOCASE Asc "},
+    };
+    for (const PageCase& c : cases) {
+        EXPECT_EQ(ado::toSqliteDialect(QString::fromStdString(c.sqlServer), kIdOfT).toStdString(), c.sqlite) << c.sqlServer;
+    }
+}
+
+TEST(SqliteDialect, LeavesEveryOtherShapeAsItWas) {
+    const QString x = " CONVERT(NVARCHAR,[Tabla]) LIKE '%A%'";
+    const QString o = " Order by [Tabla] Asc ";
+    const QStringList statements = {
+        // The search on the page shown: the keys skipped are of the found rows, the page is of all.
+        exclusion("WHERE NRO='5'  AND " + x, " and NRO='5' ", o),
+        exclusion(" where " + x, "", o),
+        // Other table, other key, a key that is not unique.
+        exclusion("", "", o, "U"),
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM U) ",
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 Nro FROM T) ",
+        exclusion("", "", o, "T", "Nro"),
+        // Conditions that differ, or that are no list of ANDs.
+        exclusion("WHERE A=1 ", " and A=2 ", o),
+        exclusion("WHERE A=1 ", "", o),
+        exclusion("", " and A=1 ", o),
+        exclusion("WHERE A=1 AND B=2 ", " and A=1 ", o),
+        exclusion("WHERE A=1 OR B=2 ", " and A=1 OR B=2 ", o),
+        exclusion("WHERE CASE WHEN A=1 AND B=2 THEN 1 END = 1 ", " and CASE WHEN A=1 AND B=2 THEN 1 END = 1 ", o),
+        exclusion("WHERE A BETWEEN 1 AND 2 ", " and A BETWEEN 1 ", o),
+        exclusion("WHERE A='x' ", " and A='X' ", o),
+        // Orders that differ, or that name a column by its number.
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T ORDER BY A) ORDER BY A DESC",
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T ORDER BY A) ",
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T) ORDER BY A",
+        exclusion("", "", " ORDER BY 2 "),
+        // Anything else around the shape.
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T) -- note",
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T /* note */) ",
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T); SELECT 1",
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T) UNION SELECT TOP 1 * FROM T",
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T GROUP BY ID) ",
+        "SELECT TOP 10 * FROM T x WHERE ID NOT IN (SELECT TOP 30 ID FROM T) ",
+        "SELECT TOP 10 * FROM other.T WHERE ID NOT IN (SELECT TOP 30 ID FROM other.T) ",
+        "SELECT TOP 10 ID FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T) ",
+        "SELECT TOP 10 PERCENT * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T) ",
+        "SELECT TOP (10) * FROM T WHERE ID NOT IN (SELECT TOP (30) ID FROM T) ",
+        "SELECT TOP 10 * FROM T WHERE T.ID NOT IN (SELECT TOP 30 ID FROM T) ",
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T) OR A=1",
+        "SELECT TOP 10 * FROM T WHERE ID IN (SELECT TOP 30 ID FROM T) ",
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T WHERE ) ",
+        "SELECT TOP 10 * FROM T WHERE ID NOT IN (SELECT TOP 30 ID FROM T) AND ",
+    };
+    for (const QString& s : statements) {
+        EXPECT_EQ(ado::toSqliteDialect(s, kIdOfT), ado::toSqliteDialect(s)) << s.toStdString();
+        EXPECT_FALSE(ado::toSqliteDialect(s, kIdOfT).contains(u"OFFSET")) << s.toStdString();
+    }
+    // Without a key check nothing is read with OFFSET.
+    EXPECT_FALSE(ado::toSqliteDialect(exclusion("", "", o)).contains(u"OFFSET"));
+    EXPECT_TRUE(ado::toSqliteDialect(exclusion("", "", o), kIdOfT).contains(u"OFFSET"));
+}
+
+// ---------------------------------------------------------------------------
 // Execution: the statements of the program against a small demo database.
 
 const QStringList kFixture = {
@@ -165,7 +268,8 @@ QStringList rowsOf(QSqlQuery& q) {
     return rows;
 }
 
-QStringList run(const RunCase& c) {
+// `offset`: with the key check of the connection, as the program runs them.
+QStringList run(const RunCase& c, bool offset) {
     static const testsupport::TempDb demo;
     static const bool filled = (demo.exec(kFixture), true);
     EXPECT_TRUE(filled);
@@ -177,9 +281,13 @@ QStringList run(const RunCase& c) {
         QSqlDatabase conn = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         conn.setDatabaseName(db.path());
         EXPECT_TRUE(conn.open());
+        auto* lite = static_cast<sqlite3*>(ado::detail::rawHandle(conn.driver()->handle()));
+        const ado::UniqueKeyCheck keys = [lite](const QString& table, const QString& column) {
+            return ado::detail::sqliteUniqueKey(lite, table, column);
+        };
         for (const QString& s : c.statements) {
             QSqlQuery q(conn);
-            const QString sqlite = ado::toSqliteDialect(s);
+            const QString sqlite = offset ? ado::toSqliteDialect(s, keys) : ado::toSqliteDialect(s);
             if (!q.exec(sqlite)) ADD_FAILURE() << sqlite.toStdString() << ": " << q.lastError().text().toStdString();
             rows = rowsOf(q);
         }
@@ -320,7 +428,8 @@ TEST(SqliteDialect, StatementsReturnWhatSqlServerWould) {
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(run(c), c.rows);
+        EXPECT_EQ(run(c, false), c.rows);
+        EXPECT_EQ(run(c, true), c.rows);
     }
 }
 
