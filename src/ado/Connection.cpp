@@ -136,6 +136,12 @@ void Connection::openSqlite(const DriverTarget& target) {
         if (!db.open()) {
             failure = db.lastError().databaseText();
         } else {
+            // SQL Server reads "x" as a name only: an unknown one must fail, not
+            // become the text 'x'.
+            if (auto* lite = static_cast<sqlite3*>(detail::rawHandle(db.driver()->handle()))) {
+                sqlite3_db_config(lite, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+                sqlite3_db_config(lite, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+            }
             // SQLite opens anything lazily; read the schema now so that a file of
             // another kind fails here and not at the first statement.
             detail::Fetched probe;

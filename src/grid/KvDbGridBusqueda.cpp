@@ -30,8 +30,12 @@ QString condicionFecha(const QString& expresion, const QString& texto) {
 
 void KvDbGrid::construirOrden() {
     columnaOrden_ = grilla_.Col();
-    const QString f = EquiCampo(QLatin1Char('[') + grilla_.TextMatrix(0, columnaOrden_) + QLatin1Char(']'), false);
-    orderBy_ = kvgrid::construirOrderBy(ordenSent_, order_, orderBy_, sql_, f);
+    const QString cabecera = grilla_.TextMatrix(0, columnaOrden_);
+    const QString f = EquiCampo(QLatin1Char('[') + cabecera + QLatin1Char(']'), false);
+    // Before the first page there is no header to order by, and every engine
+    // refuses "Order by []": a restored ascending or descending order keeps its clause.
+    const bool sinColumna = cabecera.isEmpty() && (ordenSent_ == 1 || ordenSent_ == 2);
+    orderBy_ = kvgrid::construirOrderBy(sinColumna ? 3 : ordenSent_, order_, orderBy_, sql_, f);
     setTextoEstado(QStringLiteral(" Orden: ") + orderBy_);
 }
 
