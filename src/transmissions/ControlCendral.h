@@ -5,11 +5,13 @@
 // and failed flags, and the unload. FrmControlCendral shows this state and
 // forwards its events here; cendral-cli drives it with no window at all.
 #include "ado/Recordset.h"
+#include "grid/KvDbGrid.h"
 #include "transmissions/HerrabarModelo.h"
 
 #include <QObject>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 class Sesion;
@@ -99,9 +101,18 @@ public:
     // ---- actions ----
     // CONSULTAR: fills the date field from the date prompt.
     void ConsultarFecha();
-    // Shows an exchange's detail in the grid (nullptr: none selected). Hook for
-    // the detail display; does nothing until the grid is there.
+    // Shows an exchange's detail in KvDbGrid1, 100 rows a page (nullptr: none
+    // selected, an empty detail), and checks a reception's first page.
     virtual void MostrarDetalle(const ItemLista* item);
+    // The detail grid KvDbGrid1, created on first use on the session's
+    // database object (so after the connection when the window is loaded).
+    KvDbGrid& KvDbGrid1();
+    bool tieneGrilla() const { return grilla_ != nullptr; }
+    // The reception check over the rows the grid holds: paints the differing
+    // cells and warns once. True when it found a difference.
+    bool ControlarRecepcion();
+    // The last detail shown was a reception with differences.
+    bool diferenciasRecepcion() const { return diferencias_; }
     // BORRAR and GRABAR: deletes the selected exchange. Hook for the deletion;
     // does nothing until it is written.
     virtual void EliminarSeleccion();
@@ -147,4 +158,7 @@ private:
     bool grabando_ = false;
     bool fallo_ = false;
     bool descargado_ = false;
+
+    std::unique_ptr<KvDbGrid> grilla_;
+    bool diferencias_ = false;
 };

@@ -1,5 +1,6 @@
 #include "transmissions/FrmControlCendral.h"
 
+#include "grid/KvDbGridWidget.h"
 #include "startup/Sesion.h"
 #include "suitelib/Text.h"
 #include "transmissions/Herrabar.h"
@@ -115,7 +116,15 @@ FrmControlCendral::~FrmControlCendral() {
     herrabar_->setModelo(nullptr);
 }
 
-bool FrmControlCendral::Cargar(const QString& parametros) { return logica_.Cargar(parametros, this); }
+bool FrmControlCendral::Cargar(const QString& parametros) {
+    if (!logica_.Cargar(parametros, this)) return false;
+    // The grid works on the connection: it comes once there is one.
+    if (!grilla_) {
+        grilla_ = new KvDbGridWidget(logica_.KvDbGrid1(), lugarGrilla_);
+        lugarGrilla_->layout()->addWidget(grilla_);
+    }
+    return true;
+}
 
 int FrmControlCendral::codigoTecla(int teclaQt) {
     if (teclaQt >= Qt::Key_F1 && teclaQt <= Qt::Key_F24) return 112 + (teclaQt - Qt::Key_F1);

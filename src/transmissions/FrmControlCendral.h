@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class Herrabar;
+class KvDbGridWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +35,8 @@ public:
     QPushButton* cmdCargar() const { return cargar_; }
     // Where the detail grid goes (an empty container with a layout).
     QWidget* lugarGrilla() const { return lugarGrilla_; }
+    // The detail grid, placed there once the window is loaded (null before).
+    KvDbGridWidget* grilla() const { return grilla_; }
 
     // The suite's key code of a Qt key (F1 112 ... F12 123, Enter 13), 0 for none.
     static int codigoTecla(int teclaQt);
@@ -58,5 +61,6 @@ private:
     QTreeWidget* lista_ = nullptr;
     QWidget* lugarGrilla_ = nullptr;
     QSplitter* division_ = nullptr;
+    KvDbGridWidget* grilla_ = nullptr;
     bool rellenando_ = false;
 };

@@ -131,6 +131,10 @@ struct BaseAnulacion : ::testing::Test {
             "CREATE TABLE MV_TRANSMISIONES (Tipo VARCHAR(1) NOT NULL, transmision INTEGER NOT NULL, Fecha DATE, "
             "Hora VARCHAR(8), registros_enviados INTEGER, registros_recibidos INTEGER, responsable_envio NVARCHAR(50), "
             "responsable_recepcion NVARCHAR(50), Log NVARCHAR(2000), ANULADO SMALLINT, PRIMARY KEY (Tipo, transmision))",
+            // The window shows the selected exchange's log after a deletion.
+            "CREATE TABLE MV_TRANSMISIONESLOG (ID INTEGER PRIMARY KEY, Nro INTEGER, NroRecep INTEGER, TIPO VARCHAR(1), "
+            "Tabla VARCHAR(50), TC VARCHAR(4), Fecha DATE, Registros INTEGER, Importe DECIMAL(18,2), "
+            "RegistrosEnviados INTEGER, ImporteEnviado DECIMAL(18,2))",
             "CREATE TABLE AUX_MV_APLICACION_TR (TRANSMISION INTEGER NOT NULL, IDAPLICACION INTEGER NOT NULL, "
             "PRIMARY KEY (TRANSMISION, IDAPLICACION))",
             "CREATE TABLE MV_APLICACION (IDAPLICACION INTEGER NOT NULL PRIMARY KEY, IMPORTE DECIMAL(18,2), "
