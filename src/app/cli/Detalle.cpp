@@ -1,7 +1,120 @@
 // cendral-cli ... detalle CODIGO [--tipo LETRA]
 #include "app/cli/Comando.h"
+#include "app/cli/GrillaCli.h"
+#include "startup/Sesion.h"
+#include "suitelib/Text.h"
+#include "transmissions/ControlCendral.h"
+
+#include <vector>
 
 namespace cli {
+
+namespace {
+
+const QString kQuien = QStringLiteral("cendral-cli detalle");
+const QString kAvisoDiferencias = QStringLiteral("Aviso al Usuario: Se detectaron diferencias en la recepción!!!");
+
+// The label the list shows for a kind letter.
+QString etiquetaDe(const QString& letra) {
+    if (suite::equalsNoCase(letra, QStringLiteral("T"))) return QStringLiteral("Transmisión");
+    if (suite::equalsNoCase(letra, QStringLiteral("R"))) return QStringLiteral("ReTransmisión");
+    if (suite::equalsNoCase(letra, QStringLiteral("M"))) return QStringLiteral("Maestros");
+    return QStringLiteral("Recepción");
+}
+
+QString letraDe(const QString& etiqueta) {
+    for (const char* l : {"T", "R", "M"})
+        if (suite::equalsNoCase(etiqueta, etiquetaDe(QLatin1String(l)))) return QLatin1String(l);
+    return QStringLiteral("E");
+}
+
+// The same code, written as the list writes it or with other zeros or blanks.
+bool mismoCodigo(const QString& a, const QString& b) {
+    bool okA = false, okB = false;
+    const qlonglong na = a.trimmed().toLongLong(&okA), nb = b.trimmed().toLongLong(&okB);
+    return okA && okB ? na == nb : a.trimmed() == b.trimmed();
+}
+
+// The window's detail display, driven without a window: the exchange of the
+// list with that code (or the code and kind given), its first page printed,
+// status 3 when a reception's check found differences.
+int ejecutarDetalle(Contexto& ctx) {
+    const QString codigo = ctx.args.posicionales().front().trimmed();
+    const bool conTipo = ctx.args.tiene(QStringLiteral("--tipo"));
+    const QString tipo = ctx.args.valor(QStringLiteral("--tipo")).trimmed();
+    if (codigo.isEmpty()) {
+        ctx.errores << kQuien << ": falta el CODIGO del intercambio.\n" << Qt::flush;
+        return UsoIncorrecto;
+    }
+    if (conTipo && tipo.size() != 1) {
+        ctx.errores << kQuien << ": --tipo lleva una letra: T, R, M u otra para una recepción.\n" << Qt::flush;
+        return UsoIncorrecto;
+    }
+
+    ctx.errores.flush();
+    ConsolaVigilada ui(false, ctx.archivoEntrada, ctx.archivoErrores);
+    ui.setInteractive(ctx.terminal);
+    Sesion sesion(ui);
+    ControlCendral control(sesion);
+    if (!control.Cargar(ctx.parametros)) {
+        ctx.errores << kQuien << ": no se pudo abrir la base de datos.\n" << Qt::flush;
+        return Fallo;
+    }
+    const auto terminar = [&](int estado) {
+        ctx.errores.flush();
+        control.Descargar();
+        return estado;
+    };
+
+    qsizetype antes = 0;  // the messages before the detail's own
+    if (conTipo) {
+        // The kind said: no need of the list (an annulled exchange shows too).
+        ItemLista item;
+        item.SubItems[1] = etiquetaDe(tipo);
+        item.SubItems[2] = codigo;
+        antes = ui.mostrados.size();
+        control.MostrarDetalle(&item);
+    } else {
+        control.CargarTransmisiones();
+        if (control.cargaFallida()) {
+            ctx.errores << kQuien << ": no se pudo leer la lista de intercambios.\n";
+            return terminar(Fallo);
+        }
+        std::vector<int> candidatos;
+        for (int i : control.ordenVisible())
+            if (mismoCodigo(control.items()[static_cast<size_t>(i)].codigo(), codigo)) candidatos.push_back(i);
+        const auto item = [&](int i) -> const ItemLista& { return control.items()[static_cast<size_t>(i)]; };
+        if (candidatos.empty()) {
+            ctx.errores << kQuien << ": la lista no tiene ningún intercambio con el código " << codigo
+                        << " (los anulados no se listan; con --tipo se muestra igual).\n";
+            return terminar(Fallo);
+        }
+        for (int i : candidatos) {
+            if (suite::equalsNoCase(item(i).tipo(), item(candidatos.front()).tipo())) continue;
+            ctx.errores << kQuien << ": el código " << codigo
+                        << " corresponde a intercambios de varias clases; indique cuál con --tipo:\n";
+            for (int c : candidatos)
+                ctx.errores << "  --tipo " << letraDe(item(c).tipo()) << "  " << item(c).tipo() << "  "
+                            << item(c).SubItems[3] << ' ' << item(c).SubItems[4] << '\n';
+            return terminar(UsoIncorrecto);
+        }
+        // As a click on it in the window.
+        antes = ui.mostrados.size();
+        control.ClickItem(candidatos.front());
+    }
+
+    // Any message but the reception's warning means the detail could not be read.
+    for (qsizetype i = antes; i < ui.mostrados.size(); ++i) {
+        if (ui.mostrados[i] != kAvisoDiferencias) {
+            ctx.errores << kQuien << ": no se pudo leer el detalle del intercambio " << codigo << ".\n";
+            return terminar(Fallo);
+        }
+    }
+    imprimirGrilla(control.KvDbGrid1(), ctx.salida);
+    return terminar(control.diferenciasRecepcion() ? Diferencias : Hecho);
+}
+
+}  // namespace
 
 Comando comandoDetalle() {
     Comando c;
@@ -26,6 +139,8 @@ Comando comandoDetalle() {
         "                 M maestros, cualquier otra letra recepción. Sin esta opción se\n"
         "                 toma la del intercambio CODIGO de la lista (sin los anulados); hace\n"
         "                 falta cuando dos intercambios de distinta clase tienen el mismo código.\n"
+        "                 Con esta opción el intercambio no necesita estar en la lista: se\n"
+        "                 muestra también el detalle de uno anulado.\n"
         "\n"
         "Ejemplos:\n"
         "  cendral-cli --db demo.db detalle 1003\n"
@@ -33,7 +148,7 @@ Comando comandoDetalle() {
     c.opciones = {{QStringLiteral("--tipo"), true}};
     c.minimoPosicionales = c.maximoPosicionales = 1;
     c.nombresPosicionales = {QStringLiteral("el CODIGO del intercambio")};
-    c.ejecutar = [](Contexto& ctx) { return comandoPendiente(ctx, QStringLiteral("detalle")); };
+    c.ejecutar = ejecutarDetalle;
     return c;
 }
 

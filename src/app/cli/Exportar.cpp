@@ -1,10 +1,38 @@
 // cendral-cli ... exportar "SELECT ..." ARCHIVO.xlsx [opciones de la grilla]
 #include "app/cli/Comando.h"
+#include "app/cli/GrillaCli.h"
+#include "export/ModExportarExcel.h"
+#include "grid/KvDbGrid.h"
 
 namespace cli {
 
 QList<OpcionDef> opcionesGrilla();  // Grilla.cpp
 QString ayudaOpcionesGrilla();
+
+namespace {
+
+int ejecutarExportar(Contexto& ctx) {
+    const QString quien = QStringLiteral("cendral-cli exportar");
+    const QString archivo = ctx.args.posicionales().at(1);
+    if (archivo.trimmed().isEmpty()) {
+        ctx.errores << quien << ": falta el nombre de la planilla.\n" << Qt::flush;
+        return UsoIncorrecto;
+    }
+    return ejecutarConGrilla(ctx, quien, [&](KvDbGrid& grilla, ConsolaVigilada& ui) {
+        // The same workbook as the grid's "Exportar a Excel", written where asked and not opened.
+        const ModExportarExcel::ExportResult r = ModExportarExcel::ExportarGrillaEnArchivo(grilla.MsFlexGrid(), archivo, ui);
+        if (!r.saved) {
+            ctx.errores << quien << ": no se escribió la planilla " << archivo << ".\n" << Qt::flush;
+            return static_cast<int>(Fallo);
+        }
+        imprimirGrilla(grilla, ctx.salida);
+        ctx.errores << "Planilla " << r.path << ": " << r.rows << (r.rows == 1 ? " fila y " : " filas y ") << r.columns
+                    << (r.columns == 1 ? " columna.\n" : " columnas.\n") << Qt::flush;
+        return static_cast<int>(Hecho);
+    });
+}
+
+}  // namespace
 
 Comando comandoExportar() {
     Comando c;
@@ -27,7 +55,7 @@ Comando comandoExportar() {
     c.opciones = opcionesGrilla();
     c.minimoPosicionales = c.maximoPosicionales = 2;
     c.nombresPosicionales = {QStringLiteral("la consulta \"SELECT ...\""), QStringLiteral("el ARCHIVO.xlsx")};
-    c.ejecutar = [](Contexto& ctx) { return comandoPendiente(ctx, QStringLiteral("exportar")); };
+    c.ejecutar = ejecutarExportar;
     return c;
 }
 

@@ -1,5 +1,6 @@
 // cendral-cli ... grilla "SELECT ..." [opciones de la grilla]
 #include "app/cli/Comando.h"
+#include "app/cli/GrillaCli.h"
 
 namespace cli {
 
@@ -46,7 +47,12 @@ Comando comandoGrilla() {
     c.opciones = opcionesGrilla();
     c.minimoPosicionales = c.maximoPosicionales = 1;
     c.nombresPosicionales = {QStringLiteral("la consulta \"SELECT ...\"")};
-    c.ejecutar = [](Contexto& ctx) { return comandoPendiente(ctx, QStringLiteral("grilla")); };
+    c.ejecutar = [](Contexto& ctx) {
+        return ejecutarConGrilla(ctx, QStringLiteral("cendral-cli grilla"), [&ctx](KvDbGrid& grilla, ConsolaVigilada&) {
+            imprimirGrilla(grilla, ctx.salida);
+            return static_cast<int>(Hecho);
+        });
+    };
     return c;
 }
 
