@@ -120,9 +120,11 @@ QIcon opcionesOrden() {
 }
 
 QIcon ordenNatural() {
+    // The statement's own order: the rows as they come, 1 then 2.
     return dibujar([](QPainter& p) {
+        letras(p, QStringLiteral("1"), QStringLiteral("2"));
         p.setPen(lapiz(kGris, 3));
-        for (int y = 7; y <= 25; y += 6) p.drawLine(QPointF(5, y), QPointF(27, y));
+        for (int y = 8; y <= 24; y += 8) p.drawLine(QPointF(19, y), QPointF(29, y));
     });
 }
 

@@ -30,6 +30,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -133,8 +134,10 @@ void KvDbGridWidget::construirGrilla() {
     tabla_->installEventFilter(this);
     tabla_->viewport()->installEventFilter(this);
 
-    // The edit box sits over the current cell when shown; only its events matter.
-    txtEdit_ = new QLineEdit(tabla_->viewport());
+    // The edit box holds nothing the operator needs (only its events are
+    // relayed): while the logic shows it, it sits in the grid's empty corner
+    // above the row numbers, where it hides no cell.
+    txtEdit_ = new QLineEdit(tabla_);
     txtEdit_->setObjectName(QStringLiteral("txtEdit1"));
     txtEdit_->setFrame(false);
     txtEdit_->hide();
@@ -277,8 +280,7 @@ void KvDbGridWidget::construirEstado() {
     pbar_->setObjectName(QStringLiteral("Pbar"));
     pbar_->setRange(0, 100);
     pbar_->setTextVisible(false);
-    pbar_->setMaximumWidth(160);
-    pbar_->setMaximumHeight(fontMetrics().height());
+    pbar_->setFixedSize(140, 10);
     estado_->addPermanentWidget(cancelar_);
     estado_->addPermanentWidget(pbar_);
 }
@@ -418,8 +420,11 @@ void KvDbGridWidget::mostrarTxtEdit() {
     if (txtEdit_->text() != grilla_->txtEditTexto()) txtEdit_->setText(grilla_->txtEditTexto());
     const bool visible = grilla_->txtEditVisible();
     if (visible) {
-        const QRect celda = tabla_->visualRect(tabla_->currentIndex());
-        txtEdit_->setGeometry(celda.isValid() ? celda : QRect(0, 0, 120, tabla_->verticalHeader()->defaultSectionSize()));
+        const int borde = tabla_->frameWidth();
+        const QHeaderView* lado = tabla_->verticalHeader();
+        const int ancho = lado->isVisible() ? lado->width() : 0;
+        txtEdit_->setGeometry(borde, borde, std::max(ancho, 1), std::max(tabla_->horizontalHeader()->height(), 1));
+        txtEdit_->raise();
     }
     txtEdit_->setVisible(visible);
 }
@@ -463,6 +468,7 @@ void KvDbGridWidget::aplicarAnchos() {
     if (!g) return;
     if (modelo_->columnasFijas() == 0) tabla_->verticalHeader()->hide();
     for (int c = 0; c < g->Cols(); ++c) aplicarAncho(c);
+    if (txtEdit_->isVisible()) mostrarTxtEdit();
 }
 
 void KvDbGridWidget::mostrarActual() {
