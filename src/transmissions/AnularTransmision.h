@@ -34,8 +34,8 @@ struct ResultadoAnulacion {
 struct AjustesAnulacion {
     // A transaction is committed after this many records or this much time,
     // whichever comes first.
-    int registrosPorGrupo = 500;
-    int milisegundosPorGrupo = 250;
+    int registrosPorGrupo = 5000;
+    int milisegundosPorGrupo = 500;
 };
 
 // The tables the annulment walks, in order (MV_APLICACION stands for its

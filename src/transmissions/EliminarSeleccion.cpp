@@ -136,7 +136,9 @@ ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control) {
             [&] {
                 if (!confirmado) return;
                 control.Inicializa();
-                control.MostrarDetalle(control.itemSeleccionado());
+                // The grid follows the change: a deleted reception leaves no
+                // detail to check, a transmission's detail is read again.
+                if (control.tieneGrilla()) control.MostrarDetalle(r.recepcion ? nullptr : control.itemSeleccionado());
             },
         },
         [&](const ado::AdoError& e) {

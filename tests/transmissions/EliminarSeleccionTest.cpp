@@ -1,6 +1,7 @@
 // BORRAR and GRABAR on the selected exchange: confirmations, annulment,
 // reception deletion, failures.
 #include "AnnulFixture.h"
+#include "grid/FlexGrid.h"
 #include "transmissions/ControlCendral.h"
 #include "transmissions/EliminarSeleccion.h"
 
@@ -24,6 +25,10 @@ struct Eliminar : prueba::BaseAnulacion {
                       "ALTER TABLE MV_ASIENTOS ADD COLUMN RECEPCION INTEGER NOT NULL DEFAULT 0",
                       "INSERT INTO MV_ASIENTOS VALUES ('r1', 1, 'RC', 2, 1, 'X', 1, 1, 'recibido', 0, 7)",
                       "INSERT INTO MV_ASIENTOS VALUES ('r2', 2, 'RC', 2, 1, 'X', 1, 1, 'recibido', 0, 7)",
+                      // The detail of transmission 7 and of reception 7 (which differs from what was sent).
+                      "INSERT INTO MV_TRANSMISIONESLOG VALUES (1, 7, 0, 'T', 'MV_ASIENTOS', 'FC', '2026-03-01', 3, 10, NULL, NULL)",
+                      "INSERT INTO MV_TRANSMISIONESLOG VALUES (2, 7, 0, 'T', 'V_MV_CPTE', 'FC', '2026-03-01', 3, 10, NULL, NULL)",
+                      "INSERT INTO MV_TRANSMISIONESLOG VALUES (3, 2001, 7, 'R', 'MV_ASIENTOS', 'RC', '2026-03-01', 2, 5, 3, 5)",
                       "COMMIT",
                   });
         conectar(false);
@@ -145,6 +150,26 @@ TEST_F(Eliminar, AReceptionIsDeletedInOneTransactionWithTheEntriesItBrought) {
     control->CargarTransmisiones();
     EXPECT_FALSE(listado("Recepción", "7"));
     EXPECT_TRUE(listado("Transmisión", "7"));
+}
+
+TEST_F(Eliminar, TheDetailGridFollowsTheDeletion) {
+    const FlexGrid& g = control->KvDbGrid1().MsFlexGrid();
+    elegir("Recepción", "7");
+    control->ClickItem(control->seleccionado());
+    ASSERT_TRUE(control->diferenciasRecepcion());
+    ui.shown.clear();
+    ui.messageAnswers = {suite::vbYes};
+    control->BotonHerramienta(QStringLiteral("BORRAR"));
+    // The deleted reception's detail is gone, and its differences are not reported again.
+    EXPECT_EQ(ui.messages().size(), 1u);
+    EXPECT_FALSE(control->diferenciasRecepcion());
+    EXPECT_TRUE(g.Rows() <= 2 && g.TextMatrix(g.Rows() - 1, 1).isEmpty());
+
+    elegir("Transmisión", "7");
+    ui.messageAnswers = {suite::vbYes};
+    control->BotonHerramienta(QStringLiteral("BORRAR"));
+    EXPECT_EQ(g.Rows(), 3);  // its two log rows, read again
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("7"));
 }
 
 TEST_F(Eliminar, AFailedReceptionDeletionIsRolledBack) {
