@@ -38,10 +38,6 @@ public:
     FlexGridModelo* modelo() const { return modelo_; }
     QTableView* MsFlexGrid1() const { return tabla_; }
 
-    // The suite's key code of a Qt key (Enter 13, arrows 37-40, F1 112...), 0 for none.
-    static int codigoTecla(int teclaQt);
-    // The suite's Shift argument: 1 Shift, 2 Control, 4 Alt.
-    static int mascaraShift(Qt::KeyboardModifiers modificadores);
     // The suite's Button argument: 1 left, 2 right, 4 middle.
     static int mascaraBoton(Qt::MouseButtons botones);
 

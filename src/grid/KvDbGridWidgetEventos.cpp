@@ -3,6 +3,7 @@
 #include "grid/FlexGridModelo.h"
 #include "grid/KvDbGrid.h"
 #include "grid/KvDbGridWidget.h"
+#include "suitelib/Teclas.h"
 #include "suitelib/Text.h"
 
 #include <QComboBox>
@@ -11,38 +12,6 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTableView>
-
-int KvDbGridWidget::codigoTecla(int teclaQt) {
-    if (teclaQt >= Qt::Key_F1 && teclaQt <= Qt::Key_F24) return 112 + (teclaQt - Qt::Key_F1);
-    if (teclaQt >= Qt::Key_A && teclaQt <= Qt::Key_Z) return teclaQt;  // same codes as the suite's
-    if (teclaQt >= Qt::Key_0 && teclaQt <= Qt::Key_9) return teclaQt;
-    switch (teclaQt) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    default: return 0;
-    }
-}
-
-int KvDbGridWidget::mascaraShift(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
 
 int KvDbGridWidget::mascaraBoton(Qt::MouseButtons b) {
     return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
@@ -81,7 +50,7 @@ bool KvDbGridWidget::eventFilter(QObject* objeto, QEvent* evento) {
     } else if (objeto == tabla_->viewport()) {
         if (evento->type() == QEvent::MouseButtonPress) {
             const auto* m = static_cast<QMouseEvent*>(evento);
-            grilla_->flexGridMouseDown(mascaraBoton(m->button()), mascaraShift(m->modifiers()),
+            grilla_->flexGridMouseDown(mascaraBoton(m->button()), suite::mascaraShift(m->modifiers()),
                                        static_cast<float>(suite::pixelsToTwips(qRound(m->position().x()))),
                                        static_cast<float>(suite::pixelsToTwips(qRound(m->position().y()))));
         }
@@ -95,8 +64,8 @@ bool KvDbGridWidget::eventFilter(QObject* objeto, QEvent* evento) {
 
 bool KvDbGridWidget::teclaEnGrilla(QEvent* evento) {
     auto* e = static_cast<QKeyEvent*>(evento);
-    const int codigo = codigoTecla(e->key());
-    const int shift = mascaraShift(e->modifiers());
+    const int codigo = suite::codigoTecla(*e);
+    const int shift = suite::mascaraShift(e->modifiers());
     if (evento->type() == QEvent::KeyRelease) {
         if (!e->isAutoRepeat() && codigo != 0) grilla_->flexGridKeyUp(codigo, shift);
         return false;
@@ -136,8 +105,8 @@ bool KvDbGridWidget::eventoTxtEdit(QEvent* evento) {
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(evento);
         bool usada = false;
-        if (const int codigo = codigoTecla(e->key()); codigo != 0)
-            usada = grilla_->editKeyDown(codigo, mascaraShift(e->modifiers())) == 0;
+        if (const int codigo = suite::codigoTecla(*e); codigo != 0)
+            usada = grilla_->editKeyDown(codigo, suite::mascaraShift(e->modifiers())) == 0;
         if (const int ascii = codigoAscii(e); ascii != 0 && grilla_ && !usada)
             usada = grilla_->editKeyPress(ascii) == 0;
         return usada;
@@ -150,7 +119,7 @@ bool KvDbGridWidget::eventoTxtEdit(QEvent* evento) {
         break;
     case QEvent::MouseMove: {
         const auto* m = static_cast<QMouseEvent*>(evento);
-        grilla_->editMouseMove(mascaraBoton(m->buttons()), mascaraShift(m->modifiers()),
+        grilla_->editMouseMove(mascaraBoton(m->buttons()), suite::mascaraShift(m->modifiers()),
                                static_cast<float>(suite::pixelsToTwips(qRound(m->position().x()))),
                                static_cast<float>(suite::pixelsToTwips(qRound(m->position().y()))));
         break;

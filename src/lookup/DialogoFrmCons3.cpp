@@ -1,7 +1,8 @@
 #include "lookup/DialogoFrmCons3.h"
 
 #include "lookup/Lib_FrmCons3.h"
-#include "lookup/TeclasSuite.h"
+#include "lookup/ColorSuite.h"
+#include "suitelib/Teclas.h"
 #include "suitelib/Text.h"
 
 #include <QComboBox>
@@ -293,9 +294,9 @@ int DialogoFrmCons3::indiceCaja(QObject* objeto) const {
 bool DialogoFrmCons3::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == lista_ && evento->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(evento);
-        const int shift = shiftSuite(*tecla);
+        const int shift = suite::mascaraShift(tecla->modifiers());
         if (shift & 6) return false;  // Ctrl and Alt combinations stay the list's own
-        const int codigo = codigoTeclaSuite(*tecla);
+        const int codigo = suite::codigoTecla(*tecla);
         return codigo != 0 && f_.ListView1_KeyDown(codigo, shift);
     }
     const int i = indiceCaja(objeto);
@@ -309,7 +310,7 @@ bool DialogoFrmCons3::eventFilter(QObject* objeto, QEvent* evento) {
         colorearCajas();
     } else if (evento->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(evento);
-        const int codigo = codigoTeclaSuite(*tecla);
+        const int codigo = suite::codigoTecla(*tecla);
         // Enter picks the row the search found, as it does in the list.
         if (codigo == 13) {
             f_.CmdAceptar_Click();

@@ -1,7 +1,8 @@
 #include "lookup/DialogoFrmCons3Tree.h"
 
 #include "lookup/Lib_FrmCons3Tree.h"
-#include "lookup/TeclasSuite.h"
+#include "lookup/ColorSuite.h"
+#include "suitelib/Teclas.h"
 #include "suitelib/Text.h"
 
 #include <QComboBox>
@@ -163,7 +164,7 @@ void DialogoFrmCons3Tree::mostrarCaja() {
 bool DialogoFrmCons3Tree::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() != QEvent::KeyPress) return QDialog::eventFilter(objeto, evento);
     const auto* tecla = static_cast<QKeyEvent*>(evento);
-    const int codigo = codigoTeclaSuite(*tecla);
+    const int codigo = suite::codigoTecla(*tecla);
     if (objeto == arbol_) {
         if (codigo == 13) {
             f_.CmdAceptar_Click();

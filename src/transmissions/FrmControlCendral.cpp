@@ -2,6 +2,7 @@
 
 #include "grid/KvDbGridWidget.h"
 #include "startup/Sesion.h"
+#include "suitelib/Teclas.h"
 #include "suitelib/Text.h"
 #include "transmissions/Herrabar.h"
 
@@ -126,31 +127,6 @@ bool FrmControlCendral::Cargar(const QString& parametros) {
     return true;
 }
 
-int FrmControlCendral::codigoTecla(int teclaQt) {
-    if (teclaQt >= Qt::Key_F1 && teclaQt <= Qt::Key_F24) return 112 + (teclaQt - Qt::Key_F1);
-    if (teclaQt >= Qt::Key_A && teclaQt <= Qt::Key_Z) return teclaQt;  // same codes as the suite's
-    if (teclaQt >= Qt::Key_0 && teclaQt <= Qt::Key_9) return teclaQt;
-    switch (teclaQt) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Space: return 32;
-    default: return 0;
-    }
-}
-
 bool FrmControlCendral::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(objeto);
@@ -158,7 +134,7 @@ bool FrmControlCendral::eventFilter(QObject* objeto, QEvent* evento) {
         // to parents, nor keys of dialogs above it).
         QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : this;
         if (w && w == destino && w->window() == this) {
-            const int tecla = codigoTecla(static_cast<QKeyEvent*>(evento)->key());
+            const int tecla = suite::codigoTecla(*static_cast<QKeyEvent*>(evento));
             if (tecla == 112) {
                 abrirAyuda();
                 return true;

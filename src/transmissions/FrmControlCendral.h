@@ -38,9 +38,6 @@ public:
     // The detail grid, placed there once the window is loaded (null before).
     KvDbGridWidget* grilla() const { return grilla_; }
 
-    // The suite's key code of a Qt key (F1 112 ... F12 123, Enter 13), 0 for none.
-    static int codigoTecla(int teclaQt);
-
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;

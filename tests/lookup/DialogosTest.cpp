@@ -4,7 +4,8 @@
 
 #include "lookup/DialogoFrmCons3.h"
 #include "lookup/DialogoFrmCons3Tree.h"
-#include "lookup/TeclasSuite.h"
+#include "lookup/ColorSuite.h"
+#include "suitelib/Teclas.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ TEST_F(DialogosTest, SuiteKeyCodesAndColours) {
     };
     for (const Caso& c : casos) {
         QKeyEvent ev(QEvent::KeyPress, c.key, c.mods);
-        EXPECT_EQ(codigoTeclaSuite(ev), c.codigo) << c.key;
+        EXPECT_EQ(suite::codigoTecla(ev), c.codigo) << c.key;
     }
     EXPECT_EQ(colorSuite(255), QColor(255, 0, 0));
     EXPECT_EQ(colorSuite("&HFF0000&"), QColor(0, 0, 255));

@@ -1,5 +1,6 @@
 // The window itself, offscreen: caption, controls, column widths, keys.
 #include "BaseTransmisiones.h"
+#include "suitelib/Teclas.h"
 #include "suitelib/Text.h"
 #include "transmissions/FrmControlCendral.h"
 #include "transmissions/Herrabar.h"
@@ -83,12 +84,12 @@ TEST_F(VentanaWidget, ShowsTheListWithItsCaptionColumnsAndToolbar) {
 }
 
 TEST(CodigoTecla, QtKeysBecomeTheSuitesCodes) {
-    EXPECT_EQ(FrmControlCendral::codigoTecla(Qt::Key_F1), 112);
-    EXPECT_EQ(FrmControlCendral::codigoTecla(Qt::Key_F9), 120);
-    EXPECT_EQ(FrmControlCendral::codigoTecla(Qt::Key_F12), 123);
-    EXPECT_EQ(FrmControlCendral::codigoTecla(Qt::Key_Return), 13);
-    EXPECT_EQ(FrmControlCendral::codigoTecla(Qt::Key_Enter), 13);
-    EXPECT_EQ(FrmControlCendral::codigoTecla(Qt::Key_A), 65);
+    EXPECT_EQ(suite::codigoTecla(Qt::Key_F1), 112);
+    EXPECT_EQ(suite::codigoTecla(Qt::Key_F9), 120);
+    EXPECT_EQ(suite::codigoTecla(Qt::Key_F12), 123);
+    EXPECT_EQ(suite::codigoTecla(Qt::Key_Return), 13);
+    EXPECT_EQ(suite::codigoTecla(Qt::Key_Enter), 13);
+    EXPECT_EQ(suite::codigoTecla(Qt::Key_A), 65);
 }
 
 }  // namespace
