@@ -209,6 +209,7 @@ void Connection::Close() {
     requireOpen();
     {
         QSqlDatabase db = d_->db();
+        d_->statements.clear();  // SQLite will not close a file with statements still prepared
         if (d_->inTransaction) db.rollback();  // what is not committed is not kept
         db.close();
     }
@@ -223,10 +224,6 @@ bool Connection::run(const QString& text, detail::Fetched& out) {
     requireOpen();
     const QSqlDatabase db = d_->db();
     sqlite3* lite = d_->odbc() ? nullptr : static_cast<sqlite3*>(detail::rawHandle(db.driver()->handle()));
-    const QString sql = engine_ != Engine::Sqlite ? text
-                        : toSqliteDialect(text, [lite](const QString& table, const QString& column) {
-                              return detail::sqliteUniqueKey(lite, table, column);
-                          });
     if (!d_->odbc()) {
         const int busy = busyTimeoutMs(commandTimeout_);
         if (busy != d_->appliedBusyTimeout) {
@@ -235,6 +232,17 @@ bool Connection::run(const QString& text, detail::Fetched& out) {
         }
     }
     std::vector<Error> errors;
+    if (lite && engine_ == Engine::Sqlite && useStatementCache_) {  // a repeated UPDATE, DELETE or INSERT
+        switch (d_->statements.run(lite, text, out.affected, errors)) {
+        case detail::SqliteStatementCache::Outcome::Done: out.hasRows = false; return false;
+        case detail::SqliteStatementCache::Outcome::Failed: throw fail(errors);
+        case detail::SqliteStatementCache::Outcome::NotTaken: break;
+        }
+    }
+    const QString sql = engine_ != Engine::Sqlite ? text
+                        : toSqliteDialect(text, [lite](const QString& table, const QString& column) {
+                              return detail::sqliteUniqueKey(lite, table, column);
+                          });
     if (!detail::runStatement(db, engine_, d_->odbc(), sql, out, errors)) throw fail(errors);
     return out.hasRows;
 }
@@ -295,6 +303,11 @@ void Connection::RollbackTrans() {
     QSqlDatabase db = d_->db();
     d_->inTransaction = false;
     if (!db.rollback()) throw fail(detail::connectionErrors(db, engine_, d_->odbc()));
+}
+
+void Connection::SetStatementCache(bool on) {
+    useStatementCache_ = on;
+    if (!on) d_->statements.clear();
 }
 
 void Connection::SetDefaultDatabase(const QString& name) {

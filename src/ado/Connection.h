@@ -76,6 +76,11 @@ public:
     // The engine behind the open connection (None while closed).
     Engine engine() const { return engine_; }
 
+    // SQLite keeps repeated UPDATE, DELETE and INSERT statements prepared by
+    // shape (on by default); off, every statement is rewritten and prepared anew.
+    bool StatementCache() const { return useStatementCache_; }
+    void SetStatementCache(bool on);
+
     // Used by Recordset::Open: runs a query and fills `rs`.
     virtual void OpenRecordset(Recordset& rs, const QString& source, long cursorType, long lockType);
 
@@ -102,6 +107,7 @@ private:
     long commandTimeout_ = 30;
     long isolationLevel_ = 4096;
     Engine engine_ = Engine::None;
+    bool useStatementCache_ = true;
 };
 
 }  // namespace ado

@@ -4,6 +4,7 @@
 // materialises its rows. Private to the ADO layer.
 #include "ado/Connection.h"
 #include "ado/ConnectionString.h"
+#include "ado/SqliteStatementCache.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -17,6 +18,7 @@ struct Connection::Impl {
     bool open = false;
     bool inTransaction = false;
     long appliedBusyTimeout = -1;  // milliseconds given to SQLite, -1 before the first statement
+    detail::SqliteStatementCache statements;  // QSQLITE only; emptied before the file closes
 
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
     bool odbc() const { return target.qtDriver == QLatin1String("QODBC"); }
