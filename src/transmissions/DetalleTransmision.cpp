@@ -4,6 +4,7 @@
 #include "suitelib/Text.h"
 #include "transmissions/BotonesHerrabar.h"
 #include "transmissions/ControlCendral.h"
+#include "transmissions/TiposIntercambio.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void ControlCendral::MostrarDetalle(const ItemLista* item) {
     suite::runSteps({[&] { etiqueta = item ? item->tipo() : QString(); },
                      [&] { KvDbGrid1().setPageSize(kPaginaDetalle); },
                      [&] {
-                         recepcion = suite::equalsNoCase(etiqueta, QStringLiteral("Recepción"));
+                         recepcion = suite::equalsNoCase(etiqueta, tipoRecepcion().etiqueta);
                          sql = consultaDetalle(recepcion, item ? item->codigo() : QString());
                      },
                      [&] {

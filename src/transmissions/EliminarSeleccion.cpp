@@ -6,6 +6,7 @@
 #include "suitelib/Steps.h"
 #include "suitelib/Text.h"
 #include "transmissions/ControlCendral.h"
+#include "transmissions/TiposIntercambio.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -13,32 +14,6 @@
 #include <limits>
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kSinEfecto = QStringLiteral("Esta acción posiblemente no causará ningún efecto sobre los registros afectados.");
-
-struct Clase {
-    QString etiqueta;  // empty: any other label (a reception)
-    QString confirmacion;
-    QString tipo;      // empty: a reception
-};
-
-const Clase& claseDe(const QString& etiqueta) {
-    static const Clase clases[] = {
-        {QStringLiteral("Transmisión"),
-         QStringLiteral("Está seguro que desea eliminar la transmisión de datos seleccionada?"), QStringLiteral("T")},
-        {QStringLiteral("ReTransmisión"),
-         QStringLiteral("Está seguro que desea eliminar la ReTransmisión de datos seleccionada?") + kCrLf + kSinEfecto,
-         QStringLiteral("R")},
-        {QStringLiteral("Maestros"),
-         QStringLiteral("Está seguro que desea eliminar la Transmisión de Maestros seleccionada?") + kCrLf + kSinEfecto,
-         QStringLiteral("M")},
-        {QString(), QStringLiteral("Está seguro que desea eliminar la recepción de datos seleccionada?"), QString()},
-    };
-    for (const Clase& c : clases)
-        if (c.etiqueta.isEmpty() || suite::equalsNoCase(etiqueta, c.etiqueta)) return c;
-    return clases[3];
-}
 
 const ItemLista& seleccionado(const ControlCendral& control) {
     const ItemLista* item = control.itemSeleccionado();
@@ -110,10 +85,10 @@ ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control) {
             },
             [&] {
                 const ItemLista& item = seleccionado(control);
-                const Clase& clase = claseDe(item.tipo());
+                const TipoIntercambio& clase = tipoPorEtiqueta(item.tipo());
                 r.etiqueta = item.tipo();
                 r.tipo = clase.tipo;
-                r.recepcion = clase.tipo.isEmpty();
+                r.recepcion = clase.recepcion();
                 const int respuesta = sesion.ui().messageBox(
                     clase.confirmacion, suite::vbYesNo + suite::vbQuestion + suite::vbDefaultButton2,
                     QStringLiteral("ATENCIÓN"));

@@ -3,25 +3,12 @@
 #include "suitelib/Steps.h"
 #include "suitelib/Text.h"
 #include "transmissions/ControlCendral.h"
+#include "transmissions/TiposIntercambio.h"
 
 #include <QTime>
 #include <algorithm>
 
 namespace {
-
-struct Clase {
-    const char* etiqueta;
-    const char* registros;
-    const char* responsable;
-};
-
-// The label of a kind letter and the columns that hold its counts and its responsible.
-Clase claseDe(const QString& tipo) {
-    if (suite::equalsNoCase(tipo, QStringLiteral("T"))) return {"Transmisión", "registros_enviados", "responsable_envio"};
-    if (suite::equalsNoCase(tipo, QStringLiteral("R"))) return {"ReTransmisión", "registros_enviados", "responsable_envio"};
-    if (suite::equalsNoCase(tipo, QStringLiteral("M"))) return {"Maestros", "registros_recibidos", "responsable_recepcion"};
-    return {"Recepción", "registros_recibidos", "responsable_recepcion"};
-}
 
 // Operators read dates day first, whatever the engine keeps.
 QString textoFecha(const QVariant& v) {
@@ -86,16 +73,16 @@ void ControlCendral::CargarTransmisiones() {
     try {
         if (rs.State() != ado::adStateClosed) {
             while (!rs.Eof()) {
-                const auto valor = [&](const char* campo) { return util.NullSafe(rs.Fields(QLatin1String(campo)).Value()); };
-                const Clase clase = claseDe(valor("Tipo").toString());
+                const auto valor = [&](const QString& campo) { return util.NullSafe(rs.Fields(campo).Value()); };
+                const TipoIntercambio& clase = tipoPorLetra(valor(QStringLiteral("Tipo")).toString());
                 ItemLista item;
-                item.SubItems[1] = QString::fromUtf8(clase.etiqueta);
+                item.SubItems[1] = clase.etiqueta;
                 item.SubItems[5] = suite::displayText(valor(clase.registros));
                 item.SubItems[6] = suite::displayText(valor(clase.responsable));
-                item.SubItems[2] = suite::displayText(valor("transmision"));
-                item.SubItems[3] = textoFecha(valor("Fecha"));
-                item.SubItems[4] = textoHora(valor("Hora"));
-                item.SubItems[7] = suite::displayText(valor("Log"));
+                item.SubItems[2] = suite::displayText(valor(QStringLiteral("transmision")));
+                item.SubItems[3] = textoFecha(valor(QStringLiteral("Fecha")));
+                item.SubItems[4] = textoHora(valor(QStringLiteral("Hora")));
+                item.SubItems[7] = suite::displayText(valor(QStringLiteral("Log")));
                 items_.push_back(std::move(item));
                 rs.MoveNext();
             }

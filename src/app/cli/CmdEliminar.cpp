@@ -5,6 +5,7 @@
 #include "suitelib/ConsoleInteraction.h"
 #include "suitelib/Text.h"
 #include "transmissions/ControlCendral.h"
+#include "transmissions/TiposIntercambio.h"
 #include "transmissions/EliminarSeleccion.h"
 
 #include <vector>
@@ -29,22 +30,6 @@ public:
     // No grid to fill here.
     void MostrarDetalle(const ItemLista*) override {}
 };
-
-// The label the list shows for a kind letter.
-QString etiquetaDe(const QString& letra) {
-    if (suite::equalsNoCase(letra, QStringLiteral("T"))) return QStringLiteral("Transmisión");
-    if (suite::equalsNoCase(letra, QStringLiteral("R"))) return QStringLiteral("ReTransmisión");
-    if (suite::equalsNoCase(letra, QStringLiteral("M"))) return QStringLiteral("Maestros");
-    return QStringLiteral("Recepción");
-}
-
-// A letter that picks a label with --tipo.
-QString letraDe(const QString& etiqueta) {
-    if (suite::equalsNoCase(etiqueta, QStringLiteral("Transmisión"))) return QStringLiteral("T");
-    if (suite::equalsNoCase(etiqueta, QStringLiteral("ReTransmisión"))) return QStringLiteral("R");
-    if (suite::equalsNoCase(etiqueta, QStringLiteral("Maestros"))) return QStringLiteral("M");
-    return QStringLiteral("E");
-}
 
 int informar(Contexto& ctx, const ResultadoEliminacion& r, const ItemLista& item) {
     const QString codigo = item.codigo();
@@ -124,13 +109,13 @@ int ejecutarEliminar(Contexto& ctx) {
         const ItemLista& item = control.items()[static_cast<size_t>(i)];
         bool ok = false;
         if (item.codigo().trimmed().toLongLong(&ok) == numero && ok &&
-            (!conTipo || suite::equalsNoCase(item.tipo(), etiquetaDe(tipo))))
+            (!conTipo || suite::equalsNoCase(item.tipo(), tipoPorLetra(tipo).etiqueta)))
             candidatos.push_back(i);
     }
     const auto item = [&](int i) -> const ItemLista& { return control.items()[static_cast<size_t>(i)]; };
     int elegido = -1;
     if (candidatos.empty()) {
-        ctx.errores << kQuien << ": la lista no tiene ningún intercambio " << (conTipo ? etiquetaDe(tipo) + " " : QString())
+        ctx.errores << kQuien << ": la lista no tiene ningún intercambio " << (conTipo ? tipoPorLetra(tipo).etiqueta + " " : QString())
                     << "con el código " << texto << " (los anulados no se listan).\n";
     } else {
         elegido = candidatos.front();
@@ -140,7 +125,7 @@ int ejecutarEliminar(Contexto& ctx) {
             ctx.errores << kQuien << ": el código " << texto
                         << " corresponde a intercambios de varias clases; indique cuál con --tipo:\n";
             for (int c : candidatos)
-                ctx.errores << "  --tipo " << letraDe(item(c).tipo()) << "  " << item(c).tipo() << "  "
+                ctx.errores << "  --tipo " << tipoPorEtiqueta(item(c).tipo()).letra << "  " << item(c).tipo() << "  "
                             << item(c).SubItems[3] << ' ' << item(c).SubItems[4] << '\n';
             ctx.errores << Qt::flush;
             control.Descargar();

@@ -4,6 +4,7 @@
 #include "startup/Sesion.h"
 #include "suitelib/Text.h"
 #include "transmissions/ControlCendral.h"
+#include "transmissions/TiposIntercambio.h"
 
 #include <vector>
 
@@ -13,20 +14,6 @@ namespace {
 
 const QString kQuien = QStringLiteral("cendral-cli detalle");
 const QString kAvisoDiferencias = QStringLiteral("Aviso al Usuario: Se detectaron diferencias en la recepción!!!");
-
-// The label the list shows for a kind letter.
-QString etiquetaDe(const QString& letra) {
-    if (suite::equalsNoCase(letra, QStringLiteral("T"))) return QStringLiteral("Transmisión");
-    if (suite::equalsNoCase(letra, QStringLiteral("R"))) return QStringLiteral("ReTransmisión");
-    if (suite::equalsNoCase(letra, QStringLiteral("M"))) return QStringLiteral("Maestros");
-    return QStringLiteral("Recepción");
-}
-
-QString letraDe(const QString& etiqueta) {
-    for (const char* l : {"T", "R", "M"})
-        if (suite::equalsNoCase(etiqueta, etiquetaDe(QLatin1String(l)))) return QLatin1String(l);
-    return QStringLiteral("E");
-}
 
 // The same code, written as the list writes it or with other zeros or blanks.
 bool mismoCodigo(const QString& a, const QString& b) {
@@ -70,7 +57,7 @@ int ejecutarDetalle(Contexto& ctx) {
     if (conTipo) {
         // The kind said: no need of the list (an annulled exchange shows too).
         ItemLista item;
-        item.SubItems[1] = etiquetaDe(tipo);
+        item.SubItems[1] = tipoPorLetra(tipo).etiqueta;
         item.SubItems[2] = codigo;
         antes = ui.mostrados.size();
         control.MostrarDetalle(&item);
@@ -94,7 +81,7 @@ int ejecutarDetalle(Contexto& ctx) {
             ctx.errores << kQuien << ": el código " << codigo
                         << " corresponde a intercambios de varias clases; indique cuál con --tipo:\n";
             for (int c : candidatos)
-                ctx.errores << "  --tipo " << letraDe(item(c).tipo()) << "  " << item(c).tipo() << "  "
+                ctx.errores << "  --tipo " << tipoPorEtiqueta(item(c).tipo()).letra << "  " << item(c).tipo() << "  "
                             << item(c).SubItems[3] << ' ' << item(c).SubItems[4] << '\n';
             return terminar(UsoIncorrecto);
         }
