@@ -20,9 +20,24 @@ constexpr qsizetype kMaxValues = 200;
 // number; a string stays a string of the same class for the rewrite: text,
 // or text that reads as a number (which "+" keeps as an addition).
 constexpr qlonglong kMarkerBase = 900000000000LL;
-QString numberMarker(qsizetype i) { return QString::number(kMarkerBase + i); }
-QString numericStringMarker(qsizetype i) { return u'\'' + numberMarker(i) + u'\''; }
-QString textMarker(qsizetype i) { return QStringLiteral("'~p%1~'").arg(i); }
+struct Markers {
+    QStringList number, numericString, text;
+    Markers() {
+        for (qsizetype i = 0; i <= kMaxValues; ++i) {
+            number << QString::number(kMarkerBase + i);
+            numericString << u'\'' + number.last() + u'\'';
+            text << QStringLiteral("'~p%1~'").arg(i);
+        }
+    }
+};
+const Markers& markers() {
+    static const Markers m;
+    return m;
+}
+const QString& numberMarker(qsizetype i) { return markers().number.at(i); }
+const QString& numericStringMarker(qsizetype i) { return markers().numericString.at(i); }
+const QString& textMarker(qsizetype i) { return markers().text.at(i); }
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 bool isMarker(const QString& text, qsizetype& index) {
     QStringView digits(text);
@@ -34,21 +49,30 @@ bool isMarker(const QString& text, qsizetype& index) {
     if (digits.startsWith(u'\'') && digits.endsWith(u'\'') && digits.size() > 2) digits = digits.mid(1, digits.size() - 2);
     bool ok = false;
     const qlonglong n = digits.toLongLong(&ok);
-    if (!ok || n < kMarkerBase || n >= kMarkerBase + kMaxValues) return false;
+    if (!ok || n < kMarkerBase || n > kMarkerBase + kMaxValues) return false;
     index = n - kMarkerBase;
     return true;
 }
 
 // The rewrite turns a day-month-year text into ISO: any text that might be one
-// (a digit first, then a slash or a dash somewhere) is left to the plain way.
+// (one or two digits, then a slash or a dash) is left to the plain way. ISO
+// text, which starts with four digits, stays as it is and may be bound.
 bool mayBeDate(const QString& content) {
     const QString t = content.trimmed();
-    return !t.isEmpty() && t.front().isDigit() && (t.contains(u'/') || t.contains(u'-'));
+    qsizetype digits = 0;
+    while (digits < t.size() && digits < 3 && t[digits].isDigit()) ++digits;
+    return (digits == 1 || digits == 2) && digits < t.size() && (t[digits] == u'/' || t[digits] == u'-');
 }
 
 bool readsAsNumber(const QString& content) {
+    // Most keys are plain text: spare them the conversion.
+    const QString t = content.trimmed();
+    if (t.isEmpty()) return false;
+    const char16_t c = t.front().unicode();
+    if (!(isDigit(t.front()) || c == u'.' || c == u'+' || c == u'-' || c == u'i' || c == u'I' || c == u'n' || c == u'N'))
+        return false;
     bool ok = false;
-    content.trimmed().toDouble(&ok);
+    t.toDouble(&ok);
     return ok;
 }
 
@@ -71,51 +95,90 @@ bool isBlank(const char* tail) {
 }  // namespace
 
 std::optional<StatementShape> dmlShape(const QString& sqlServerText) {
-    const QList<sql::Token> tokens = sql::tokenize(sqlServerText);
+    // One pass over the text that reads it as sql::tokenize does (the
+    // rewrite reads the shape with it), without building a list of tokens:
+    // this runs for every statement.
+    const QChar* s = sqlServerText.constData();
+    const qsizetype size = sqlServerText.size();
     StatementShape shape;
-    shape.key.reserve(sqlServerText.size() + 32);
+    shape.key.reserve(size + 16);
     bool first = true;
-    for (const sql::Token& t : tokens) {
-        switch (t.kind) {
-        case Kind::Space:
-        case Kind::Comment:
-            shape.key += t.text;
-            continue;
-        case Kind::Word:
-            if (first && t.text.compare(u"UPDATE", Qt::CaseInsensitive) != 0 &&
-                t.text.compare(u"DELETE", Qt::CaseInsensitive) != 0 &&
-                t.text.compare(u"INSERT", Qt::CaseInsensitive) != 0)
-                return std::nullopt;
-            // The numbers of TOP and CONVERT shape their rewrite.
-            if (t.text.compare(u"TOP", Qt::CaseInsensitive) == 0 || t.text.compare(u"CONVERT", Qt::CaseInsensitive) == 0)
-                return std::nullopt;
-            shape.key += t.text;
-            break;
-        case Kind::String: {
+    qsizetype i = 0;
+    while (i < size) {
+        const QChar c = s[i];
+        const QChar next = i + 1 < size ? s[i + 1] : QChar();
+        qsizetype end = i + 1;
+        if (c.isSpace()) {
+            while (end < size && s[end].isSpace()) ++end;
+        } else if (c == u'-' && next == u'-') {
+            end = sqlServerText.indexOf(u'\n', i);
+            if (end < 0) end = size;
+        } else if (c == u'/' && next == u'*') {
+            end = sqlServerText.indexOf(QStringLiteral("*/"), i + 2);
+            end = end < 0 ? size : end + 2;
+        } else if (c == u'\'' || c == u'[' || c == u'"') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            bool closed = false;
+            while (end < size) {
+                if (s[end] == close) {
+                    if (end + 1 < size && s[end + 1] == close) {
+                        end += 2;
+                        continue;
+                    }
+                    ++end;
+                    closed = true;
+                    break;
+                }
+                ++end;
+            }
+            if (c == u'\'') {
+                if (first || !closed) return std::nullopt;
+                const QString content = sqlServerText.mid(i + 1, end - i - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+                if (mayBeDate(content)) return std::nullopt;
+                shape.key += readsAsNumber(content) ? numericStringMarker(shape.values.size())
+                                                    : textMarker(shape.values.size());
+                shape.values.append(content);
+                if (shape.values.size() > kMaxValues) return std::nullopt;
+                i = end;
+                continue;
+            }
             if (first) return std::nullopt;
-            const QString content = sql::stringContent(t.text);
-            if (sql::stringLiteral(content) != t.text || mayBeDate(content)) return std::nullopt;  // unclosed, or a date
-            shape.key += readsAsNumber(content) ? numericStringMarker(shape.values.size()) : textMarker(shape.values.size());
-            shape.values.append(content);
-            break;
-        }
-        case Kind::Number: {
+        } else if (isDigit(c) || (c == u'.' && isDigit(next))) {
             if (first) return std::nullopt;
-            const auto value = numberValue(t.text);
+            while (end < size && (isDigit(s[end]) || s[end] == u'.')) ++end;
+            if (end < size && (s[end] == u'e' || s[end] == u'E')) {
+                qsizetype j = end + 1;
+                if (j < size && (s[j] == u'+' || s[j] == u'-')) ++j;
+                if (j < size && isDigit(s[j])) {
+                    end = j;
+                    while (end < size && isDigit(s[end])) ++end;
+                }
+            }
+            const auto value = numberValue(sqlServerText.mid(i, end - i));
             if (!value) return std::nullopt;
             shape.key += numberMarker(shape.values.size());
             shape.values.append(*value);
-            break;
+            if (shape.values.size() > kMaxValues) return std::nullopt;
+            i = end;
+            continue;
+        } else if (c.isLetter() || c == u'_' || c == u'@' || c == u'#') {
+            while (end < size && (s[end].isLetterOrNumber() || s[end] == u'_' || s[end] == u'@' || s[end] == u'#' ||
+                                  s[end] == u'$'))
+                ++end;
+            const QStringView word(s + i, end - i);
+            if (first && word.compare(u"UPDATE", Qt::CaseInsensitive) != 0 &&
+                word.compare(u"DELETE", Qt::CaseInsensitive) != 0 && word.compare(u"INSERT", Qt::CaseInsensitive) != 0)
+                return std::nullopt;
+            // The numbers of TOP and CONVERT shape their rewrite.
+            if ((word.size() == 3 && word.compare(u"TOP", Qt::CaseInsensitive) == 0) ||
+                (word.size() == 7 && word.compare(u"CONVERT", Qt::CaseInsensitive) == 0))
+                return std::nullopt;
+            first = false;
+        } else {
+            if (first || c == u'?') return std::nullopt;  // a statement that starts oddly, or a parameter of its own
         }
-        case Kind::Name:
-        case Kind::Punct:
-            if (first) return std::nullopt;
-            if (t.kind == Kind::Punct && t.text == u"?") return std::nullopt;  // a parameter of its own
-            shape.key += t.text;
-            break;
-        }
-        first = false;
-        if (shape.values.size() > kMaxValues) return std::nullopt;
+        shape.key.append(s + i, end - i);
+        i = end;
     }
     if (first) return std::nullopt;
     return shape;

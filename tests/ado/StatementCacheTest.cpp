@@ -86,6 +86,8 @@ TEST(StatementCache, SameEffectsCountsAndErrorsAsThePlainWay) {
         {"UPDATE C SET NOMBRE = NOMBRE + '-' + 'x' WHERE N > -10", false},
         {"UPDATE C SET NOMBRE = '5' + '5' WHERE COD = 'a3'", false},
         {"UPDATE C SET N = N + 1 WHERE NOMBRE = '55'", false},
+        {"UPDATE C SET N = N + ' 12 ' WHERE COD = 'b1'", false},
+        {"UPDATE C SET [Nota Larga] = 'nan' + 'inf' + '1' WHERE COD = 'b1' -- 'comentario' 5", false},
         {"UPDATE C SET FECHA = '01/02/2025' WHERE COD = 'a1'", false},
         {"UPDATE C SET FECHA = '2025-02-03' WHERE COD = 'a2'", false},
         {"UPDATE C SET NOMBRE = N'Ñandú' WHERE COD = 'a2'", false},
@@ -205,9 +207,13 @@ TEST(StatementShape, TakesTheLiteralsOutOfRepeatedStatements) {
                   ->key,
               shape->key);
 
+    // ISO dates stay as written: bound like any text.
+    EXPECT_EQ(ado::detail::dmlShape("UPDATE C SET N = 0 WHERE FECHAHORA = '2026-01-01 00:00:05'")->values,
+              (QVariantList{0LL, QString("2026-01-01 00:00:05")}));
+
     // Left to the plain way: what is no DML, and what the rewrite reads by value.
     for (const char* sql : {"SELECT * FROM C WHERE COD = 'a'", "UPDATE C SET FECHA = '01/02/2025'",
-                            "UPDATE C SET FECHA = '1-2-25'", "DELETE TOP (5) FROM C", "UPDATE C SET A = CONVERT(VARCHAR(3), B)",
+                            "UPDATE C SET FECHA = '1-2-25'", "UPDATE C SET N = 0 WHERE F = ' 31/12/99 10:00 p.m.'", "DELETE TOP (5) FROM C", "UPDATE C SET A = CONVERT(VARCHAR(3), B)",
                             "UPDATE C SET A = ?", "UPDATE C SET A = 'sin cerrar", "BEGIN TRAN", "  ", ""}) {
         SCOPED_TRACE(sql);
         EXPECT_FALSE(ado::detail::dmlShape(sql).has_value());
