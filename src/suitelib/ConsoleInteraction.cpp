@@ -64,7 +64,10 @@ ConsoleInteraction::ConsoleInteraction(bool answerYes, std::FILE* in, std::FILE*
     : answerYes_(answerYes), interactive_(in && ::isatty(::fileno(in))), errIsTerminal_(err && ::isatty(::fileno(err))),
       in_(in), err_(err) {}
 
-ConsoleInteraction::~ConsoleInteraction() { progressClose(); }
+ConsoleInteraction::~ConsoleInteraction() {
+    progressClose();
+    endWork();
+}
 
 void ConsoleInteraction::write(const QString& text) {
     if (!err_)
@@ -181,8 +184,9 @@ std::optional<QString> ConsoleInteraction::openFile(const QString& title, const 
 
 void ConsoleInteraction::progressOpen(const QString&) {
     endProgressLine();
-    g_stopRequested = 0;
     if (!handlerInstalled_) {
+        // A new work; between the tables of one work a stop request stands.
+        g_stopRequested = 0;
         struct sigaction action {};
         action.sa_handler = onInterrupt;
         sigemptyset(&action.sa_mask);
@@ -247,11 +251,15 @@ void ConsoleInteraction::endProgressLine() {
 
 void ConsoleInteraction::progressClose() {
     endProgressLine();
+    progressOpen_ = false;
+}
+
+void ConsoleInteraction::endWork() {
     if (handlerInstalled_) {
         ::sigaction(SIGINT, &previous_, nullptr);
         handlerInstalled_ = false;
     }
-    progressOpen_ = false;
+    g_stopRequested = 0;
 }
 
 void ConsoleInteraction::processEvents() {

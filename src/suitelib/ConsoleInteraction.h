@@ -29,7 +29,13 @@ public:
     std::optional<QString> openFile(const QString& title, const QString& filter) override;
     void progressOpen(const QString& caption) override;
     bool progressUpdate(const QString& line1, const QString& line2 = {}, const QString& line3 = {}) override;
+    // Closes the bar; Ctrl+C stays a stop request until endWork, since a
+    // work may open and close the bar once per table.
     void progressClose() override;
+    // The work is over: Ctrl+C goes back to whoever had it before the first
+    // progressOpen, and the next work starts without the old stop request.
+    // The destructor does it too.
+    void endWork();
     void processEvents() override;
     bool openDocument(const QString& path, bool printPreview) override;
 

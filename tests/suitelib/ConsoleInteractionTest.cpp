@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 
 using namespace suite;
@@ -130,7 +131,8 @@ TEST(ConsoleInteraction, ProgressLinesAndCtrlCAsTheStopButton) {
         // Not a terminal: one line per table, no redrawn bar.
         EXPECT_EQ(console.written(), QStringLiteral("CO_ASIENTOS\nCO_DETALLE\n"));
 
-        // Closed: Ctrl+C goes back to whoever had it.
+        // Work over: Ctrl+C goes back to whoever had it.
+        console.ui().endWork();
         std::raise(SIGINT);
         EXPECT_EQ(g_testHandlerRan, 1);
 
@@ -143,4 +145,45 @@ TEST(ConsoleInteraction, ProgressLinesAndCtrlCAsTheStopButton) {
     sigaction(SIGINT, nullptr, &now);
     EXPECT_EQ(now.sa_handler, testHandler);
     sigaction(SIGINT, &before, nullptr);
+}
+
+TEST(ConsoleInteraction, CtrlCBetweenTablesIsStillAStopRequest) {
+    struct sigaction mine {};
+    mine.sa_handler = testHandler;
+    sigemptyset(&mine.sa_mask);
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGINT, &mine, &before), 0);
+    g_testHandlerRan = 0;
+    {
+        Console console;
+        // The annulment opens and closes the bar once per table.
+        console.ui().progressOpen(QStringLiteral("Anulando Transmision..."));
+        EXPECT_FALSE(console.ui().progressUpdate(QStringLiteral("CO_ASIENTOS"), QStringLiteral("1 de 1")));
+        console.ui().progressClose();
+        std::raise(SIGINT);  // between tables: still the stop button
+        EXPECT_EQ(g_testHandlerRan, 0);
+        console.ui().progressOpen(QStringLiteral("Anulando Transmision..."));
+        EXPECT_TRUE(console.ui().progressUpdate(QStringLiteral("CO_DETALLE"), QStringLiteral("1 de 1")));
+        console.ui().progressClose();
+    }  // destroyed: the handler is put back
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, testHandler);
+    sigaction(SIGINT, &before, nullptr);
+}
+
+TEST(ConsoleInteraction, SecondCtrlCEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            std::FILE* in = std::tmpfile();
+            std::FILE* err = std::tmpfile();
+            ConsoleInteraction ui(false, in, err);
+            ui.progressOpen(QStringLiteral("Anulando Transmision..."));
+            ui.progressClose();
+            std::raise(SIGINT);
+            ui.progressOpen(QStringLiteral("Anulando Transmision..."));
+            std::raise(SIGINT);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
 }

@@ -141,6 +141,7 @@ int ejecutarEliminar(Contexto& ctx) {
     control.Seleccionar(elegido);
     ctx.errores.flush();
     control.BotonHerramienta(QStringLiteral("BORRAR"));
+    ui.endWork();
     int estado = Fallo;
     if (control.eliminado) estado = informar(ctx, control.resultado, item(elegido));
     ctx.errores.flush();
