@@ -104,6 +104,12 @@ std::optional<StatementShape> dmlShape(const QString& sqlServerText) {
     shape.key.reserve(size + 16);
     bool first = true;
     qsizetype i = 0;
+    qsizetype copied = 0;  // the text before this is in the key
+    const auto literal = [&](const QString& marker, qsizetype end) {
+        shape.key.append(s + copied, i - copied);
+        shape.key += marker;
+        copied = end;
+    };
     while (i < size) {
         const QChar c = s[i];
         const QChar next = i + 1 < size ? s[i + 1] : QChar();
@@ -135,8 +141,9 @@ std::optional<StatementShape> dmlShape(const QString& sqlServerText) {
                 if (first || !closed) return std::nullopt;
                 const QString content = sqlServerText.mid(i + 1, end - i - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
                 if (mayBeDate(content)) return std::nullopt;
-                shape.key += readsAsNumber(content) ? numericStringMarker(shape.values.size())
-                                                    : textMarker(shape.values.size());
+                literal(readsAsNumber(content) ? numericStringMarker(shape.values.size())
+                                               : textMarker(shape.values.size()),
+                        end);
                 shape.values.append(content);
                 if (shape.values.size() > kMaxValues) return std::nullopt;
                 i = end;
@@ -156,7 +163,7 @@ std::optional<StatementShape> dmlShape(const QString& sqlServerText) {
             }
             const auto value = numberValue(sqlServerText.mid(i, end - i));
             if (!value) return std::nullopt;
-            shape.key += numberMarker(shape.values.size());
+            literal(numberMarker(shape.values.size()), end);
             shape.values.append(*value);
             if (shape.values.size() > kMaxValues) return std::nullopt;
             i = end;
@@ -177,10 +184,10 @@ std::optional<StatementShape> dmlShape(const QString& sqlServerText) {
         } else {
             if (first || c == u'?') return std::nullopt;  // a statement that starts oddly, or a parameter of its own
         }
-        shape.key.append(s + i, end - i);
         i = end;
     }
     if (first) return std::nullopt;
+    shape.key.append(s + copied, size - copied);
     return shape;
 }
 
