@@ -133,6 +133,9 @@ void ControlCendral::Descargar() {
     paso([&] {
         if (activo_.State() != ado::adStateClosed) activo_.Close();
     });
+    // The grid reads through the database object: it goes before the session
+    // releases that object (its widget lets go of it).
+    paso([&] { grilla_.reset(); });
     paso([&] { CerrarSesion(sesion_); });
     paso([&] { emit terminar(); });
 }

@@ -3,6 +3,7 @@
 #include "transmissions/BotonesHerrabar.h"
 #include "transmissions/ControlCendral.h"
 
+#include <QPointer>
 #include <set>
 
 namespace {
@@ -177,8 +178,14 @@ TEST_F(Ventana, ConsultarFillsTheDateFromThePrompt) {
 TEST_F(Ventana, UnloadClosesDownOnceInOrder) {
     auto fin = escuchar(control.get(), &ControlCendral::terminar);
     auto cursor = escuchar(control.get(), &ControlCendral::cursorNormal);
+    QPointer<KvDbGrid> grilla(&control->KvDbGrid1());
+    bool grillaAntesDeLaBase = false;
+    QObject::connect(grilla.data(), &QObject::destroyed, [&] { grillaAntesDeLaBase = sesion.liberados.isEmpty(); });
     control->BotonHerramienta(QStringLiteral("CERRAR"));
     EXPECT_EQ(control->recordsetActivo().State(), ado::adStateClosed);
+    EXPECT_TRUE(grilla.isNull());
+    EXPECT_FALSE(control->tieneGrilla());
+    EXPECT_TRUE(grillaAntesDeLaBase);
     EXPECT_EQ(sesion.liberados, QStringList({"LibUtilidades", "LibProgreso", "LibCampos", "DB_Dll", "LibEntorno"}));
     EXPECT_EQ(fin->size(), 1);
     EXPECT_EQ(cursor->size(), 1);
