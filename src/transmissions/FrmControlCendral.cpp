@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -108,7 +109,10 @@ FrmControlCendral::FrmControlCendral(Sesion& sesion, QWidget* parent) : QWidget(
     qApp->installEventFilter(this);
 
     mostrarLista();
-    resize(1240, 680);
+    // Most of a 1280x800 screen: a reception's detail has nine columns.
+    QSize tamano(1260, 760);
+    if (const QScreen* pantalla = screen()) tamano = tamano.boundedTo(pantalla->availableGeometry().size());
+    resize(tamano);
     ajustarAnchoLista();
 }
 
@@ -210,12 +214,14 @@ void FrmControlCendral::mostrarLista() {
 }
 
 void FrmControlCendral::ajustarAnchoLista() {
-    // The list is as wide as its visible columns; the detail takes the rest.
+    // The list is as wide as its visible columns, up to a quarter of the window
+    // (past that it scrolls): the detail's grid needs the larger share.
     int ancho = 2 * lista_->frameWidth() + lista_->verticalScrollBar()->sizeHint().width() + 2;
     for (int c = 0; c < lista_->columnCount(); ++c)
         if (!lista_->isColumnHidden(c)) ancho += lista_->columnWidth(c);
     QList<int> tamanos = division_->sizes();
     const int total = tamanos.value(0) + tamanos.value(1);
+    ancho = std::min(ancho, (total > 0 ? total : width()) / 4);
     if (total <= 0) {
         division_->setSizes({ancho, std::max(1, width() - ancho)});
     } else if (tamanos.value(0) < ancho) {
