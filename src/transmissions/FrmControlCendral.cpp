@@ -214,14 +214,15 @@ void FrmControlCendral::mostrarLista() {
 }
 
 void FrmControlCendral::ajustarAnchoLista() {
-    // The list is as wide as its visible columns, up to a quarter of the window
-    // (past that it scrolls): the detail's grid needs the larger share.
+    // The list is as wide as its visible columns, up to two fifths of the window
+    // (past that it scrolls): operators read an exchange's count and responsible
+    // at a glance, and the detail's grid keeps the larger share.
     int ancho = 2 * lista_->frameWidth() + lista_->verticalScrollBar()->sizeHint().width() + 2;
     for (int c = 0; c < lista_->columnCount(); ++c)
         if (!lista_->isColumnHidden(c)) ancho += lista_->columnWidth(c);
     QList<int> tamanos = division_->sizes();
     const int total = tamanos.value(0) + tamanos.value(1);
-    ancho = std::min(ancho, (total > 0 ? total : width()) / 4);
+    ancho = std::min(ancho, (total > 0 ? total : width()) * 2 / 5);
     if (total <= 0) {
         division_->setSizes({ancho, std::max(1, width() - ancho)});
     } else if (tamanos.value(0) < ancho) {
