@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 
 namespace suite {
@@ -89,11 +90,46 @@ bool isDate(const QString& text) { return parseDate(text).has_value(); }
 // Unicode tables, so accented capitals ("Ó") meet their small letters.
 bool equalsNoCase(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 
-bool containsNoCase(const QString& haystack, const QString& needle) {
-    return haystack.contains(needle, Qt::CaseInsensitive);
+namespace {
+
+bool isAscii(QStringView s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
 }
 
+char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+// Every statement the program sends is searched for a handful of ASCII
+// keywords ("TRANS", "@ADMIN_", "ORACLE"); QString's case-insensitive search
+// builds a skip table per call, which dominated a per-record loop. An ASCII
+// needle is compared with plain folding; a haystack character outside ASCII
+// is folded with the Unicode tables, since a few of them fold to ASCII
+// letters (the Kelvin sign to "k").
+qsizetype indexOfAsciiNoCase(const QString& haystack, QStringView needle, qsizetype from) {
+    const qsizetype n = needle.size(), h = haystack.size();
+    if (n == 0) return haystack.indexOf(needle, from);  // Qt's own rules for empty texts
+    if (from < 0) from = std::max<qsizetype>(0, h + from);
+    const char16_t* hs = reinterpret_cast<const char16_t*>(haystack.constData());
+    const char16_t first = foldAscii(needle[0].unicode());
+    auto fold = [](char16_t c) {
+        return c < 0x80 ? foldAscii(c) : char16_t(QChar(c).toCaseFolded().unicode());
+    };
+    for (qsizetype i = from; i + n <= h; ++i) {
+        if (fold(hs[i]) != first) continue;
+        qsizetype k = 1;
+        while (k < n && fold(hs[i + k]) == foldAscii(needle[k].unicode())) ++k;
+        if (k == n) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool containsNoCase(const QString& haystack, const QString& needle) { return indexOfNoCase(haystack, needle) >= 0; }
+
 qsizetype indexOfNoCase(const QString& haystack, const QString& needle, qsizetype from) {
+    if (isAscii(needle)) return indexOfAsciiNoCase(haystack, needle, from);
     return haystack.indexOf(needle, from, Qt::CaseInsensitive);
 }
 

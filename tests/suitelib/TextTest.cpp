@@ -61,6 +61,20 @@ TEST(LeadingNumber, ReadsWhatValReads) {
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
+// The ASCII fast path must find exactly what QString's own search finds.
+TEST(NoCase, SearchAgreesWithQtOnEveryStart) {
+    const QStringList haystacks = {QStringLiteral("update @Admin_MA_CUENTAS set x=1 where a='Ñandú' AND transmision = 3"),
+                                   QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("\u212Aey TRANS"),
+                                   QStringLiteral("árbol ÁRBOL"), QString()};
+    const QStringList needles = {QStringLiteral("TRANS"), QStringLiteral("@admin_"), QStringLiteral("where"),
+                                 QStringLiteral("key"), QStringLiteral("ñandú"), QStringLiteral("árbol"), QString()};
+    for (const QString& h : haystacks)
+        for (const QString& n : needles)
+            for (qsizetype from = -3; from <= h.size() + 1; ++from)
+                EXPECT_EQ(indexOfNoCase(h, n, from), h.indexOf(n, from, Qt::CaseInsensitive))
+                    << h.toStdString() << " / " << n.toStdString() << " from " << from;
+}
+
 TEST(NoCase, FoldsAccentedCapitals) {
     EXPECT_TRUE(equalsNoCase(QStringLiteral("Recepción"), QStringLiteral("RECEPCIÓN")));
     EXPECT_TRUE(equalsNoCase(QStringLiteral("ñandú"), QStringLiteral("ÑANDÚ")));
