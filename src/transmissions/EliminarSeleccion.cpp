@@ -68,7 +68,7 @@ bool EliminarRecepcion(DB_Dll& db, suite::Interaction& ui, long numero) {
     return hecho;
 }
 
-ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control) {
+ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, const AjustesAnulacion& ajustes) {
     Sesion& sesion = control.sesion();
     ResultadoEliminacion r;
     bool confirmado = false;
@@ -104,7 +104,7 @@ ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control) {
                     // transmission's and reset that transmission's records.
                     r.recepcionBorrada = EliminarRecepcion(sesion.db(), sesion.ui(), r.numero);
                 } else {
-                    r.anulacion = AnularTransmision(sesion, r.numero, r.tipo);
+                    r.anulacion = AnularTransmision(sesion, r.numero, r.tipo, ajustes);
                 }
                 r.estado = ResultadoEliminacion::Hecha;
             },

@@ -29,8 +29,8 @@ struct ResultadoEliminacion {
 };
 
 // What ControlCendral::EliminarSeleccion does, with its outcome for callers
-// that report it (cendral-cli).
-ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control);
+// that report it (cendral-cli); `ajustes` size the annulment's transactions.
+ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, const AjustesAnulacion& ajustes = {});
 
 // Deletes reception `numero` in one transaction: the entries it brought into
 // MV_ASIENTOS, then its own row of MV_TRANSMISIONES. On failure everything is

@@ -5,17 +5,26 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
 #include <map>
 
 namespace {
+
+// The longest any wait on the child may take.
+constexpr int kEsperaMs = 20000;
 
 // The tool beside the tests in the build tree, or where CENDRAL_CLI says.
 QString programa() {
@@ -26,6 +35,7 @@ QString programa() {
 
 struct Corrida {
     int estado = -1;
+    QString salida;
     QString errores;
 };
 
@@ -41,6 +51,7 @@ Corrida correr(const QStringList& args, int esperaMs = 120000) {
         return c;
     }
     c.estado = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    c.salida = QString::fromLocal8Bit(p.readAllStandardOutput());
     c.errores = QString::fromLocal8Bit(p.readAllStandardError());
     return c;
 }
@@ -48,10 +59,15 @@ Corrida correr(const QStringList& args, int esperaMs = 120000) {
 // Reads the file while the child writes it; a busy moment is waited out.
 class Lector {
 public:
-    explicit Lector(const QString& archivo) : nombre_(QUuid::createUuid().toString()) {
+    // `esperaMs`: how long a statement waits out the child's locks. Without
+    // `soloLectura` it can also roll back the journal a killed child left.
+    explicit Lector(const QString& archivo, bool soloLectura = true, int esperaMs = 10000)
+        : nombre_(QUuid::createUuid().toString()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
         db.setDatabaseName(archivo);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1%2")
+                                 .arg(esperaMs)
+                                 .arg(soloLectura ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
         EXPECT_TRUE(db.open());
     }
     ~Lector() {
@@ -63,6 +79,7 @@ public:
         if (!q.exec(sql) || !q.next()) return QStringLiteral("?");
         return q.value(0).toString();
     }
+    bool ejecutar(const QString& sql) const { return QSqlQuery(QSqlDatabase::database(nombre_)).exec(sql); }
     // table -> rowid -> TRANSMISION, for the tables the annulment walks.
     std::map<QString, std::map<qlonglong, qlonglong>> marcas() const {
         static const char* const tablas[] = {
@@ -86,6 +103,32 @@ public:
 
 private:
     QString nombre_;
+};
+
+// Who holds the write lock on SQLite's PENDING byte of a file. The file stays
+// open as long as the object: closing any descriptor of a file drops every
+// POSIX lock the process holds on it, SQLite's too.
+class BytePendiente {
+public:
+    explicit BytePendiente(const QString& archivo) : fd_(::open(QFile::encodeName(archivo).constData(), O_RDONLY)) {
+        EXPECT_GE(fd_, 0);
+    }
+    ~BytePendiente() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    BytePendiente(const BytePendiente&) = delete;
+    BytePendiente& operator=(const BytePendiente&) = delete;
+    bool de(qint64 pid) const {
+        struct flock l {};
+        l.l_type = F_RDLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = 0x40000000;  // SQLite's PENDING_BYTE
+        l.l_len = 1;
+        return fd_ >= 0 && ::fcntl(fd_, F_GETLK, &l) == 0 && l.l_type == F_WRLCK && l.l_pid == pid;
+    }
+
+private:
+    int fd_;
 };
 
 struct EliminarCli : ::testing::Test {
@@ -159,24 +202,81 @@ TEST_F(EliminarCli, AKilledAnnulmentLosesNothingAndARunAgainFinishesIt) {
     }
     ASSERT_GT(enviados, 500);
 
+    {
+        // The child must wait for a reader to commit: rollback-journal mode,
+        // not WAL, where writers and readers do not wait for each other.
+        Lector l(db);
+        ASSERT_EQ(l.valor("PRAGMA journal_mode"), QStringLiteral("delete"));
+    }
+
+    // Small groups: many commits, so the kill lands between two of them.
     QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("CENDRAL_ANULACION_GRUPO"), QStringLiteral("50"));
+    hijo.setProcessEnvironment(entorno);
     hijo.setProcessChannelMode(QProcess::SeparateChannels);
     hijo.start(programa(), {"--db", db, "eliminar", "1003", "--tipo", "T", "--si"});
-    ASSERT_TRUE(hijo.waitForStarted());
-    {
-        // Killed as soon as a first group of records is committed.
-        Lector l(db);
-        QElapsedTimer reloj;
-        reloj.start();
-        while (l.valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TRANSMISION = 1003").toLong() == enviados &&
-               hijo.state() == QProcess::Running && reloj.elapsed() < 60000)
-            QThread::msleep(2);
-    }
-    hijo.kill();  // SIGKILL: no handler, no cleanup
-    hijo.waitForFinished();
+    ASSERT_TRUE(hijo.waitForStarted(kEsperaMs));
+    // Whatever goes wrong below, the child does not outlive the test.
+    const auto matar = [&] {
+        if (hijo.state() == QProcess::NotRunning) return;
+        hijo.kill();  // SIGKILL: no handler, no cleanup
+        hijo.waitForFinished(kEsperaMs);
+    };
+    struct AlSalir {
+        std::function<void()> f;
+        ~AlSalir() { f(); }
+    } alSalir{matar};
 
     {
-        Lector l(db);
+        // Once a first group is committed, a read transaction is kept open:
+        // its SHARED lock holds the child's next COMMIT (which needs the
+        // file to itself) in its busy wait, so the kill cannot come too late.
+        // Polling inside the transaction leaves no gap between the two.
+        const BytePendiente pendiente(db);  // closed after the lock is let go: closing drops a process's locks
+        Lector bloqueo(db, true, kEsperaMs);
+        QElapsedTimer reloj;
+        reloj.start();
+        bool retenido = false;
+        while (!retenido) {
+            ASSERT_TRUE(bloqueo.ejecutar(QStringLiteral("BEGIN")));
+            const QString quedan = bloqueo.valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TRANSMISION = 1003");
+            ASSERT_NE(quedan, QStringLiteral("?")) << "could not read the database during the annulment";
+            retenido = quedan.toLong() < enviados;
+            if (retenido) break;
+            ASSERT_TRUE(bloqueo.ejecutar(QStringLiteral("COMMIT")));
+            ASSERT_EQ(hijo.state(), QProcess::Running)
+                << "the child ended before committing anything: "
+                << QString::fromLocal8Bit(hijo.readAllStandardError()).toStdString();
+            ASSERT_LT(reloj.elapsed(), kEsperaMs) << "no group of the annulment was committed within "
+                                                  << kEsperaMs / 1000 << " s";
+            QThread::msleep(2);
+        }
+        ASSERT_EQ(bloqueo.valor("SELECT ifnull(ANULADO, 0) FROM MV_TRANSMISIONES WHERE Tipo = 'T' AND transmision = 1003"),
+                  QStringLiteral("0"))
+            << "the annulment ended before the lock was taken";
+
+        // The child waits in its COMMIT once it holds SQLite's PENDING byte
+        // (a write lock other processes see; a reader of this process would
+        // not, SQLite shares one lock among a process's connections).
+        reloj.restart();
+        while (!pendiente.de(hijo.processId())) {
+            ASSERT_EQ(hijo.state(), QProcess::Running)
+                << "the child ended while a reader held the file: "
+                << QString::fromLocal8Bit(hijo.readAllStandardError()).toStdString();
+            ASSERT_LT(reloj.elapsed(), kEsperaMs) << "the child did not come to wait for the lock within "
+                                                  << kEsperaMs / 1000 << " s";
+            QThread::msleep(5);
+        }
+        matar();
+        ASSERT_EQ(hijo.state(), QProcess::NotRunning) << "the child could not be killed";
+        EXPECT_EQ(hijo.exitStatus(), QProcess::CrashExit);
+        ASSERT_TRUE(bloqueo.ejecutar(QStringLiteral("COMMIT")));
+    }
+
+    {
+        // Read-write: the journal the killed child left is rolled back first.
+        Lector l(db, false, kEsperaMs);
         const auto despues = l.marcas();
         const long quedan = l.valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TRANSMISION = 1003").toLong();
         ASSERT_LT(quedan, enviados) << "nothing was committed before the kill";
@@ -202,6 +302,12 @@ TEST_F(EliminarCli, AKilledAnnulmentLosesNothingAndARunAgainFinishesIt) {
         }
         EXPECT_GT(reseteados, 0);
         EXPECT_GT(pendientes, 0) << "the annulment ended before the kill";
+    }
+    // Still in the list, so the same command finds it again.
+    {
+        const Corrida lista = correr({"--db", db, "listar"});
+        EXPECT_EQ(lista.estado, 0) << lista.errores.toStdString();
+        EXPECT_TRUE(lista.salida.contains(QRegularExpression(QStringLiteral("\\b1003\\b")))) << lista.salida.toStdString();
     }
 
     const Corrida otra = correr({"--db", db, "eliminar", "1003", "--tipo", "T", "--si"});

@@ -8,6 +8,7 @@
 #include "transmissions/TiposIntercambio.h"
 #include "transmissions/EliminarSeleccion.h"
 
+#include <limits>
 #include <vector>
 
 namespace cli {
@@ -22,14 +23,36 @@ public:
     using ControlCendral::ControlCendral;
     ResultadoEliminacion resultado;
     bool eliminado = false;
+    AjustesAnulacion ajustes;
 
     void EliminarSeleccion() override {
-        resultado = EliminarIntercambioSeleccionado(*this);
+        resultado = EliminarIntercambioSeleccionado(*this, ajustes);
         eliminado = true;
     }
     // No grid to fill here.
     void MostrarDetalle(const ItemLista*) override {}
 };
+
+const char* const kVariableGrupo = "CENDRAL_ANULACION_GRUPO";
+
+// CENDRAL_ANULACION_GRUPO=N commits the annulment every N records (and no
+// longer also on a clock), so a stop or a failure leaves whole groups of a
+// known size. False, with a message, when the value is not a positive number.
+bool leerGrupo(Contexto& ctx, AjustesAnulacion& ajustes) {
+    if (!qEnvironmentVariableIsSet(kVariableGrupo)) return true;
+    const QString texto = qEnvironmentVariable(kVariableGrupo).trimmed();
+    bool ok = false;
+    const int n = texto.toInt(&ok);
+    if (!ok || n < 1) {
+        ctx.errores << kQuien << ": " << kVariableGrupo << " debe ser un número entero mayor que 0: «" << texto
+                    << "».\n"
+                    << Qt::flush;
+        return false;
+    }
+    ajustes.registrosPorGrupo = n;
+    ajustes.milisegundosPorGrupo = std::numeric_limits<int>::max();
+    return true;
+}
 
 int informar(Contexto& ctx, const ResultadoEliminacion& r, const ItemLista& item) {
     const QString codigo = item.codigo();
@@ -92,11 +115,15 @@ int ejecutarEliminar(Contexto& ctx) {
         return UsoIncorrecto;
     }
 
+    AjustesAnulacion ajustes;
+    if (!leerGrupo(ctx, ajustes)) return UsoIncorrecto;
+
     ctx.errores.flush();
     suite::ConsoleInteraction ui(ctx.args.tiene(QStringLiteral("--si")), ctx.archivoEntrada, ctx.archivoErrores);
     ui.setInteractive(ctx.terminal);
     Sesion sesion(ui);
     ControlConsola control(sesion);
+    control.ajustes = ajustes;
     if (!control.Cargar(ctx.parametros)) {
         ctx.errores << kQuien << ": no se pudo abrir la base de datos.\n" << Qt::flush;
         return Fallo;
