@@ -2,6 +2,21 @@
 
 namespace suite {
 
+namespace {
+// The next scripted answer; none left is a cancel. The text is moved out and
+// the optional built afresh: GCC 12 took a copy of the whole optional for
+// possibly uninitialised when optimising.
+std::optional<QString> takeAnswer(std::deque<std::optional<QString>>& answers) {
+    if (answers.empty() || !answers.front().has_value()) {
+        if (!answers.empty()) answers.pop_front();
+        return std::nullopt;
+    }
+    QString text = std::move(*answers.front());
+    answers.pop_front();
+    return text;
+}
+}  // namespace
+
 std::vector<Shown> ScriptedInteraction::messages() const {
     std::vector<Shown> result;
     for (const Shown& s : shown)
@@ -22,11 +37,7 @@ int ScriptedInteraction::messageBox(const QString& text, int style, const QStrin
 std::optional<QString> ScriptedInteraction::inputBox(const QString& prompt, const QString& title,
                                                      const QString& defaultText) {
     shown.push_back({Shown::Input, prompt, title, 0, defaultText});
-    if (inputAnswers.empty())
-        return std::nullopt;
-    auto answer = inputAnswers.front();
-    inputAnswers.pop_front();
-    return answer;
+    return takeAnswer(inputAnswers);
 }
 
 QString ScriptedInteraction::datePrompt(const QString& current) {
@@ -40,11 +51,7 @@ QString ScriptedInteraction::datePrompt(const QString& current) {
 
 std::optional<QString> ScriptedInteraction::openFile(const QString& title, const QString& filter) {
     shown.push_back({Shown::OpenFile, filter, title, 0, {}});
-    if (fileAnswers.empty())
-        return std::nullopt;
-    auto answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
+    return takeAnswer(fileAnswers);
 }
 
 void ScriptedInteraction::progressOpen(const QString& caption) {
