@@ -1,27 +1,13 @@
 #include "BaseDePrueba.h"
 
-#include "demo/DemoDatabase.h"
-
 #include <QCryptographicHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 namespace pruebas {
-
-const QString& demoCompartida() {
-    static QTemporaryDir carpeta;
-    static const QString archivo = [] {
-        const QString a = carpeta.filePath(QStringLiteral("demo.db"));
-        QString error;
-        if (!crearBaseDemo(a, 1, &error)) ADD_FAILURE() << error.toStdString();
-        return a;
-    }();
-    return archivo;
-}
 
 Base::Base(const QString& archivo) : nombre_(QUuid::createUuid().toString()) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);

@@ -1,6 +1,8 @@
 #pragma once
-// Helpers for the tests of the demo database: one demo file per test
-// program, built on first use, and a small private connection to query it.
+// Helpers for the tests of the demo database: the shared demo file, and a
+// small private connection to query it.
+#include "support/DemoDb.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -9,7 +11,7 @@
 namespace pruebas {
 
 // A demo database of scale 1 shared by the tests that only read it.
-const QString& demoCompartida();
+using testsupport::demoCompartida;
 
 // A private Qt connection to a SQLite file, removed with the object.
 class Base {

@@ -1,5 +1,6 @@
 // cendral-cli's shared parser, its dispatcher, its help and the demo command.
 #include "app/cli/Comando.h"
+#include "support/CorrerCli.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,20 +9,8 @@
 
 namespace {
 
-struct Resultado {
-    int estado;
-    QString salida;
-    QString errores;
-};
-
-Resultado correr(const QStringList& palabras) {
-    QString salida, errores;
-    QTextStream out(&salida), err(&errores);
-    std::FILE* archivoErrores = std::tmpfile();
-    const int estado = cli::ejecutarCli(palabras, out, err, false, stdin, archivoErrores);
-    std::fclose(archivoErrores);
-    return {estado, salida, errores};
-}
+using testsupport::correrCli;
+using testsupport::ResultadoCli;
 
 const QList<cli::OpcionDef> kOpciones = {{"--escala", true}, {"--reemplazar", false}, {"--buscar", true}};
 
@@ -116,7 +105,7 @@ TEST(CliDespachador, ElUsoIncorrectoTerminaConEstado2) {
     };
     for (const auto& [palabras, mensaje] : casos) {
         SCOPED_TRACE(palabras.join(' ').toStdString());
-        const Resultado r = correr(palabras);
+        const ResultadoCli r = correrCli(palabras);
         EXPECT_EQ(r.estado, cli::UsoIncorrecto);
         EXPECT_TRUE(r.errores.contains(mensaje)) << r.errores.toStdString();
         EXPECT_TRUE(r.salida.isEmpty());
@@ -134,7 +123,7 @@ TEST(CliAyuda, DescribeCadaComandoYSusOpciones) {
         {"eliminar", {"CODIGO", "--tipo", "--si"}},
     };
     for (const QStringList& pedido : {QStringList{"--help"}, QStringList{"-h"}, QStringList{"--db", "x.db", "--help"}}) {
-        const Resultado general = correr(pedido);
+        const ResultadoCli general = correrCli(pedido);
         EXPECT_EQ(general.estado, cli::Hecho);
         for (const char* texto : {"--db ARCHIVO", "--parametros \"CADENA\"", "Estado de salida", "3  detalle", "--si"})
             EXPECT_TRUE(general.salida.contains(texto)) << texto;
@@ -144,7 +133,7 @@ TEST(CliAyuda, DescribeCadaComandoYSusOpciones) {
     for (const auto& [nombre, opciones] : comandos) {
         SCOPED_TRACE(nombre.toStdString());
         for (const QStringList& pedido : {QStringList{nombre, "--help"}, QStringList{"--db", "x.db", nombre, "-h"}}) {
-            const Resultado r = correr(pedido);
+            const ResultadoCli r = correrCli(pedido);
             EXPECT_EQ(r.estado, cli::Hecho);
             EXPECT_TRUE(r.salida.startsWith("Uso: cendral-cli ")) << r.salida.toStdString();
             EXPECT_TRUE(r.salida.contains(" " + nombre + " ")) << r.salida.toStdString();
@@ -162,7 +151,7 @@ TEST(CliAyuda, DescribeCadaComandoYSusOpciones) {
 TEST(CliDemo, CreaLaBaseYNoReemplazaSinPermiso) {
     QTemporaryDir carpeta;
     const QString archivo = carpeta.filePath("demo.db");
-    Resultado r = correr({"demo", archivo});
+    ResultadoCli r = correrCli({"demo", archivo});
     EXPECT_EQ(r.estado, cli::Hecho) << r.errores.toStdString();
     EXPECT_TRUE(r.salida.isEmpty());
     EXPECT_TRUE(r.errores.startsWith("Base de demostración creada en " + archivo + " (escala 1): ")) << r.errores.toStdString();
@@ -173,7 +162,7 @@ TEST(CliDemo, CreaLaBaseYNoReemplazaSinPermiso) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray antes = f.readAll();
     f.close();
-    r = correr({"demo", archivo, "--escala", "2"});
+    r = correrCli({"demo", archivo, "--escala", "2"});
     EXPECT_EQ(r.estado, cli::Fallo);
     EXPECT_TRUE(r.errores.contains("ya existe")) << r.errores.toStdString();
     EXPECT_TRUE(r.errores.contains("--reemplazar"));
@@ -181,14 +170,14 @@ TEST(CliDemo, CreaLaBaseYNoReemplazaSinPermiso) {
     EXPECT_EQ(f.readAll(), antes);
     f.close();
 
-    r = correr({"demo", "--reemplazar", archivo, "--escala=2"});
+    r = correrCli({"demo", "--reemplazar", archivo, "--escala=2"});
     EXPECT_EQ(r.estado, cli::Hecho) << r.errores.toStdString();
     EXPECT_TRUE(r.errores.contains("(escala 2)"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_NE(f.readAll(), antes);
     EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"demo.db"});
 
-    r = correr({"demo", carpeta.filePath("no/existe/demo.db")});
+    r = correrCli({"demo", carpeta.filePath("no/existe/demo.db")});
     EXPECT_EQ(r.estado, cli::Fallo);
     EXPECT_TRUE(r.errores.contains("no existe")) << r.errores.toStdString();
 }

@@ -3,6 +3,7 @@
 #include "BaseDePrueba.h"
 
 #include "demo/DemoDatabase.h"
+#include "support/CatalogoClaves.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,43 +52,16 @@ TEST(DemoEsquema, TieneCadaTablaYVistaQueElProgramaUsa) {
 }
 
 TEST(DemoEsquema, LasTablasConTransmisionTienenSuClaveYUnIndiceSobreTransmision) {
-    // The key fields of the key catalogue, without brackets; MV_ASIENTOSCCOSTO
-    // has none and is identified by its first column.
-    const QList<QPair<QString, QStringList>> claves = {
-        {"MV_ASIENTOS", {"CUENTA", "SECUENCIA", "TC", "SUCURSAL", "NUMERO", "LETRA", "NUMERO ASIENTO", "MES_OPERATIVO"}},
-        {"MV_ASIENTOSCCOSTO", {"ID"}},
-        {"MV_APLICACION", {"IDAPLICACION"}},
-        {"V_MA_PRECIOS", {"IDLISTA", "TIPOLISTA", "IDARTICULO"}},
-        {"V_MA_ARTICULOS", {"IDARTICULO"}},
-        {"MA_CUENTAS", {"CODIGO"}},
-        {"MA_CUENTASADIC", {"CODIGO"}},
-        {"V_TA_VENDEDORES", {"IDVENDEDOR"}},
-        {"V_TA_MOTIVOCPRA", {"IDMOTIVOCPRA"}},
-        {"V_TA_MOTIVOVTA", {"IDMOTIVOVTA"}},
-        {"V_TA_CPRA_VTA", {"IDCOND_CPRA_VTA"}},
-        {"V_TA_PERCEPCION", {"IDPERCEPCION"}},
-        {"V_TA_CATEGORIA", {"IDCATEGORIA"}},
-        {"TA_ESTADOS", {"CODIGO"}},
-        {"V_TA_BANCOS", {"IDBANCO"}},
-        {"TA_PAISES", {"CODIGO"}},
-        {"TA_TIPODOCUMENTO", {"CODIGO"}},
-        {"TA_COMPROBANTES", {"CODIGO"}},
-        {"V_TA_CPTE", {"CODIGO", "TALONARIO"}},
-        {"MV_EJERCICIOS", {"PERIODO"}},
-        {"TA_CONFIGURACION", {"CLAVE"}},
-        {"TA_CCOSTO", {"CODIGO"}},
-        {"V_MV_CPTEACCIONES", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_ACCION", "FECHAHORA"}},
-        {"V_MV_CPTE", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO"}},
-        {"V_MV_CPTEINSUMOS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDARTICULO", "SECUENCIA"}},
-        {"V_MV_CPTETAREAS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "SECUENCIA"}},
-        {"V_MV_CPTETERCEROS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "CUENTA", "DETALLE"}},
-        {"V_MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SECUENCIA"}},
-        {"C_MV_CPTE", {"TC", "IDCOMPROBANTE", "CUENTA"}},
-        {"C_MV_CPTEINSUMOS", {"TC", "IDCOMPROBANTE", "CUENTA", "IDARTICULO", "CANTIDAD"}},
-        {"C_MV_CPTETAREAS", {"TC", "IDCOMPROBANTE", "CUENTA", "IDTAREA", "HORAS"}},
-        {"C_MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "CUENTA", "TIPO_OBS"}},
-        {"V_MV_STOCK", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SECUENCIA", "IDARTICULO"}},
-    };
+    // The key fields of the key catalogue, without brackets, in upper case;
+    // MV_ASIENTOSCCOSTO has none and is identified by its first column, and
+    // MV_APLICACION (walked through its auxiliary table) by IDAPLICACION.
+    QList<QPair<QString, QStringList>> claves = {{"MV_APLICACION", {"IDAPLICACION"}}};
+    for (const testsupport::ClavesTabla& t : testsupport::catalogoClaves()) {
+        QStringList clave;
+        for (const char* k : t.claves) clave << QString::fromLatin1(k).remove('[').remove(']').toUpper();
+        if (clave.isEmpty()) clave << QStringLiteral("ID");
+        claves.append({QString::fromLatin1(t.tabla), clave});
+    }
     ASSERT_EQ(claves.size(), 33);
     Base b(demoCompartida());
     for (const auto& [tabla, clave] : claves) {

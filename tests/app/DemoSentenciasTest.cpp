@@ -3,6 +3,8 @@
 #include "BaseDePrueba.h"
 
 #include "demo/DemoDatabase.h"
+#include "support/CatalogoClaves.h"
+#include "support/DemoDb.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,43 +20,14 @@ QList<int> codigos(const QList<QVariantList>& filas, int columna) {
     return c;
 }
 
-// The key fields the annulment uses for each table (the first six of the
-// key catalogue, names as the catalogue writes them); empty: the first column.
+// The key fields the annulment uses for each table: the first six of the key
+// catalogue, names as the catalogue writes them; empty: the first column.
 QStringList clavesAnulacion(const QString& tabla) {
-    static const QMap<QString, QStringList> claves = {
-        {"MV_ASIENTOS", {"CUENTA", "SECUENCIA", "TC", "SUCURSAL", "NUMERO", "LETRA"}},
-        {"V_MA_PRECIOS", {"IDLISTA", "TipoLista", "IDARTICULO"}},
-        {"V_MA_ARTICULOS", {"IDARTICULO"}},
-        {"MA_CUENTAS", {"codigo"}},
-        {"MA_CUENTASADIC", {"CODIGO"}},
-        {"V_TA_VENDEDORES", {"idvendedor"}},
-        {"V_TA_MOTIVOCPRA", {"IDMOTIVOCPRA"}},
-        {"V_TA_MOTIVOVTA", {"IDMOTIVOVTA"}},
-        {"V_TA_CPRA_VTA", {"IDCOND_CPRA_VTA"}},
-        {"V_TA_PERCEPCION", {"IDPERCEPCION"}},
-        {"V_TA_CATEGORIA", {"IDCATEGORIA"}},
-        {"TA_ESTADOS", {"CODIGO"}},
-        {"V_TA_BANCOS", {"IDBANCO"}},
-        {"TA_PAISES", {"CODIGO"}},
-        {"TA_TIPODOCUMENTO", {"CODIGO"}},
-        {"TA_COMPROBANTES", {"CODIGO"}},
-        {"V_TA_CPTE", {"CODIGO", "TALONARIO"}},
-        {"MV_EJERCICIOS", {"PERIODO"}},
-        {"TA_CONFIGURACION", {"Clave"}},
-        {"TA_CCOSTO", {"CODIGO"}},
-        {"V_MV_CPTEACCIONES", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_ACCION", "FECHAHORA"}},
-        {"V_MV_CPTE", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO"}},
-        {"V_MV_CPTEINSUMOS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDARTICULO", "SECUENCIA"}},
-        {"V_MV_CPTETAREAS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "SECUENCIA"}},
-        {"V_MV_CPTETERCEROS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "CUENTA", "DETALLE"}},
-        {"V_MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SECUENCIA"}},
-        {"C_MV_CPTE", {"TC", "IDCOMPROBANTE", "CUENTA"}},
-        {"C_MV_CPTEINSUMOS", {"TC", "IDCOMPROBANTE", "CUENTA", "IDARTICULO", "CANTIDAD"}},
-        {"C_MV_CPTETAREAS", {"TC", "IDCOMPROBANTE", "CUENTA", "IDTAREA", "HORAS"}},
-        {"C_MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "CUENTA", "TIPO_OBS"}},
-        {"V_MV_STOCK", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SECUENCIA", "IDARTICULO"}},
-    };
-    return claves.value(tabla);
+    QStringList claves;
+    for (const testsupport::ClavesTabla& t : testsupport::catalogoClaves())
+        if (tabla == QLatin1String(t.tabla))
+            for (size_t i = 0; i < t.claves.size() && i < 6; ++i) claves << QString::fromLatin1(t.claves[i]);
+    return claves;
 }
 
 QString literal(const QVariant& v) {
@@ -96,11 +69,10 @@ TEST(DemoSentencias, LaListaYElDetalle) {
 
 TEST(DemoSentencias, LaAnulacionDeLaTransmisionMasGrande) {
     // Works on its own copy: it changes the data.
-    QTemporaryDir carpeta;
-    const QString archivo = carpeta.filePath("anular.db");
+    testsupport::TempDb copia;
+    ASSERT_TRUE(testsupport::crearDemo(copia));
+    Base b(copia.path());
     QString error;
-    ASSERT_TRUE(crearBaseDemo(archivo, 1, &error)) << error.toStdString();
-    Base b(archivo);
 
     // Record by record, each located by its keys, as the annulment does.
     for (const QString& tabla : demo::tablasConTransmision()) {
@@ -223,11 +195,10 @@ TEST(DemoSentencias, LasConsultasDeBusqueda) {
 }
 
 TEST(DemoSentencias, LasEscriturasDelPrograma) {
-    QTemporaryDir carpeta;
-    const QString archivo = carpeta.filePath("escribir.db");
+    testsupport::TempDb copia;
+    ASSERT_TRUE(testsupport::crearDemo(copia));
+    Base b(copia.path());
     QString error;
-    ASSERT_TRUE(crearBaseDemo(archivo, 1, &error)) << error.toStdString();
-    Base b(archivo);
     const int asientos5001 = b.valor("SELECT SUM(Registros) FROM MV_TRANSMISIONESLOG WHERE NroRecep = 5001 AND Tabla = 'MV_ASIENTOS'").toInt();
     ASSERT_GT(asientos5001, 0);
     const QList<QPair<QString, int>> sentencias = {

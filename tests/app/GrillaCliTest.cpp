@@ -2,6 +2,7 @@
 // detail printed, the workbook written, the exit statuses.
 #include "BaseDePrueba.h"
 #include "app/cli/Comando.h"
+#include "support/CorrerCli.h"
 #include "support/QtPrinters.h"
 #include "support/TempDb.h"
 
@@ -19,20 +20,10 @@ struct Resultado {
 };
 
 Resultado correr(const QStringList& palabras) {
-    QString salida, errores;
-    QTextStream out(&salida), err(&errores);
-    std::FILE* mensajes = std::tmpfile();
-    const int estado = cli::ejecutarCli(palabras, out, err, false, stdin, mensajes);
-    std::fflush(mensajes);
-    std::rewind(mensajes);
-    QFile archivo;
-    archivo.open(mensajes, QIODevice::ReadOnly);
-    const QString mostrados = QString::fromUtf8(archivo.readAll());
-    archivo.close();
-    std::fclose(mensajes);
-    QStringList lineas = salida.split('\n');
+    const testsupport::ResultadoCli r = testsupport::correrCli(palabras);
+    QStringList lineas = r.salida.split('\n');
     if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
-    return {estado, lineas, mostrados + errores};
+    return {r.estado, lineas, r.mostrados + r.errores};
 }
 
 QStringList columna(const Resultado& r, int c) {

@@ -1,5 +1,6 @@
 // cendral-cli listar: the window's list load, printed.
 #include "app/cli/Comando.h"
+#include "support/CorrerCli.h"
 #include "support/TempDb.h"
 
 #include <QTemporaryDir>
@@ -7,21 +8,8 @@
 
 namespace {
 
-struct Resultado {
-    int estado;
-    QString salida;
-    QString errores;
-};
-
-Resultado correr(const QStringList& palabras) {
-    QString salida, errores;
-    QTextStream out(&salida), err(&errores);
-    // Messages the database layer shows go to a scratch file, not the test's stderr.
-    std::FILE* archivoErrores = std::tmpfile();
-    const int estado = cli::ejecutarCli(palabras, out, err, false, stdin, archivoErrores);
-    std::fclose(archivoErrores);
-    return {estado, salida, errores};
-}
+using testsupport::correrCli;
+using testsupport::ResultadoCli;
 
 struct Listar : ::testing::Test {
     testsupport::TempDb base;
@@ -47,7 +35,7 @@ struct Listar : ::testing::Test {
 };
 
 TEST_F(Listar, PrintsTheVisibleColumnsInLoadOrder) {
-    const Resultado r = correr({"--db", base.path(), "listar"});
+    const ResultadoCli r = correrCli({"--db", base.path(), "listar"});
     EXPECT_EQ(r.estado, cli::Hecho) << r.errores.toStdString();
     EXPECT_EQ(r.salida, QStringLiteral("TIPO\tCÓDIGO\tFECHA\tHORA\tREGISTROS\tRESPONSABLE\n"
                                        "Transmisión\t5\t05/03/2024\t10:00:00\t50\tJuan\n"
@@ -55,7 +43,7 @@ TEST_F(Listar, PrintsTheVisibleColumnsInLoadOrder) {
 }
 
 TEST_F(Listar, ADateNarrowsTheList) {
-    const Resultado r = correr({"--db", base.path(), "listar", "--fecha", "06/03/2024"});
+    const ResultadoCli r = correrCli({"--db", base.path(), "listar", "--fecha", "06/03/2024"});
     EXPECT_EQ(r.estado, cli::Hecho);
     EXPECT_EQ(r.salida, QStringLiteral("TIPO\tCÓDIGO\tFECHA\tHORA\tREGISTROS\tRESPONSABLE\n"
                                        "Recepción\t7\t06/03/2024\t09:00:00\t\tLuis\n"));
@@ -63,7 +51,7 @@ TEST_F(Listar, ADateNarrowsTheList) {
 
 TEST_F(Listar, FailsWithoutItsTable) {
     base.exec({"DROP TABLE MV_TRANSMISIONES"});
-    const Resultado r = correr({"--db", base.path(), "listar"});
+    const ResultadoCli r = correrCli({"--db", base.path(), "listar"});
     EXPECT_EQ(r.estado, cli::Fallo);
     EXPECT_TRUE(r.salida.isEmpty());
     EXPECT_TRUE(r.errores.contains(QStringLiteral("listar"))) << r.errores.toStdString();

@@ -7,6 +7,7 @@
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
 #include "suitelib/ScriptedInteraction.h"
+#include "support/CatalogoClaves.h"
 #include "support/QtPrinters.h"
 #include "support/TempDb.h"
 
@@ -18,49 +19,9 @@
 
 namespace prueba {
 
-// The key catalogue's answer for each table the annulment walks, written out.
-struct ClavesEsperadas {
-    const char* tabla;
-    std::vector<const char*> claves;
-};
-
-inline const std::vector<ClavesEsperadas>& catalogoEsperado() {
-    static const std::vector<ClavesEsperadas> c = {
-        {"MV_ASIENTOS", {"CUENTA", "SECUENCIA", "TC", "SUCURSAL", "NUMERO", "LETRA", "[NUMERO ASIENTO]", "MES_OPERATIVO"}},
-        {"MV_ASIENTOSCCOSTO", {}},
-        {"V_MA_PRECIOS", {"IDLISTA", "TipoLista", "IDARTICULO"}},
-        {"V_MA_ARTICULOS", {"IDARTICULO"}},
-        {"MA_CUENTAS", {"codigo"}},
-        {"MA_CUENTASADIC", {"CODIGO"}},
-        {"V_TA_VENDEDORES", {"idvendedor"}},
-        {"V_TA_MOTIVOCPRA", {"IDMOTIVOCPRA"}},
-        {"V_TA_MOTIVOVTA", {"IDMOTIVOVTA"}},
-        {"V_TA_CPRA_VTA", {"IDCOND_CPRA_VTA"}},
-        {"V_TA_PERCEPCION", {"IDPERCEPCION"}},
-        {"V_TA_CATEGORIA", {"IDCATEGORIA"}},
-        {"TA_ESTADOS", {"CODIGO"}},
-        {"V_TA_BANCOS", {"IDBANCO"}},
-        {"TA_PAISES", {"CODIGO"}},
-        {"TA_TIPODOCUMENTO", {"CODIGO"}},
-        {"TA_COMPROBANTES", {"CODIGO"}},
-        {"V_TA_CPTE", {"CODIGO", "TALONARIO"}},
-        {"MV_EJERCICIOS", {"PERIODO"}},
-        {"TA_CONFIGURACION", {"Clave"}},
-        {"TA_CCOSTO", {"CODIGO"}},
-        {"V_MV_CPTEACCIONES", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO_ACCION", "FECHAHORA"}},
-        {"V_MV_CPTE", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO"}},
-        {"V_MV_CPTEINSUMOS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDARTICULO", "SECUENCIA"}},
-        {"V_MV_CPTETAREAS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "SECUENCIA"}},
-        {"V_MV_CPTETERCEROS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "CUENTA", "DETALLE"}},
-        {"V_MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SECUENCIA"}},
-        {"C_MV_CPTE", {"TC", "IDCOMPROBANTE", "CUENTA"}},
-        {"C_MV_CPTEINSUMOS", {"TC", "IDCOMPROBANTE", "CUENTA", "IDARTICULO", "CANTIDAD"}},
-        {"C_MV_CPTETAREAS", {"TC", "IDCOMPROBANTE", "CUENTA", "IDTAREA", "HORAS"}},
-        {"C_MV_CPTE_OBSERV", {"TC", "IDCOMPROBANTE", "CUENTA", "TIPO_OBS"}},
-        {"V_MV_STOCK", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "SECUENCIA", "IDARTICULO"}},
-    };
-    return c;
-}
+// The key catalogue's answer for each table the annulment walks.
+using ClavesEsperadas = testsupport::ClavesTabla;
+inline const std::vector<ClavesEsperadas>& catalogoEsperado() { return testsupport::catalogoClaves(); }
 
 // A real SQLite connection that records what it runs and fails on demand.
 class ConexionEspia : public ado::Connection {

@@ -1,7 +1,7 @@
 // The detail of an exchange in KvDbGrid1 and the reception check, on the demo
 // database and on small tables made here.
 #include "BaseTransmisiones.h"
-#include "demo/DemoDatabase.h"
+#include "support/DemoDb.h"
 #include "grid/FlexGridModelo.h"
 #include "grid/KvDbGridWidget.h"
 #include "support/QtPrinters.h"
@@ -16,16 +16,7 @@ namespace {
 const QString kAviso = QStringLiteral("Aviso al Usuario: Se detectaron diferencias en la recepción!!!");
 
 // One demo database for the whole program: the detail only reads it.
-const QString& baseDemo() {
-    static QTemporaryDir carpeta;
-    static const QString archivo = [] {
-        const QString a = carpeta.filePath(QStringLiteral("demo.db"));
-        QString error;
-        if (!crearBaseDemo(a, 1, &error)) ADD_FAILURE() << error.toStdString();
-        return a;
-    }();
-    return archivo;
-}
+const QString& baseDemo() { return testsupport::demoCompartida(); }
 
 QStringList mensajes(const suite::ScriptedInteraction& ui) {
     QStringList t;
