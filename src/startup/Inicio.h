@@ -8,7 +8,7 @@ class Sesion;
 // Value of `clave` ("@Server", ...) in a parameter string: the first whole key
 // found case-insensitively anywhere, up to the next ";", equals signs removed, trimmed.
 QString LeerParametro(const QString& parametros, const QString& clave);
-// Host part of a server specification: after the first "/", before the first ":".
+// Host part of a server name as given: after the first "/", before the first ":".
 QString NombreServidor(const QString& servidor);
 
 enum class ResultadoInicio { Conectado, Terminar };
