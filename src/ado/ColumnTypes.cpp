@@ -66,6 +66,82 @@ std::optional<double> asDouble(const QVariant& v) {
     return std::nullopt;
 }
 
+// Reads up to `most` ASCII digits at `pos`; false when fewer than `least`.
+bool readDigits(QStringView text, qsizetype& pos, int least, int most, int& value) {
+    int n = 0;
+    value = 0;
+    while (n < most && pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9') {
+        value = value * 10 + (text[pos].unicode() - u'0');
+        ++pos;
+        ++n;
+    }
+    return n >= least;
+}
+
+bool readChar(QStringView text, qsizetype& pos, char16_t c) {
+    if (pos >= text.size() || text[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+struct IsoParts {
+    QDate date;
+    QTime time;
+    bool withTime = false;
+};
+
+// The pattern's result for the text it takes, read by hand: the same grammar
+// with ASCII digits only. `handled` is false for anything else (other digits,
+// a trailing newline...), which is left to the pattern.
+std::optional<IsoParts> parseIsoDirect(QStringView text, bool& handled) {
+    handled = false;
+    qsizetype pos = 0;
+    int year = 0, month = 0, day = 0;
+    if (!readDigits(text, pos, 4, 4, year) || !readChar(text, pos, u'-') || !readDigits(text, pos, 1, 2, month) ||
+        !readChar(text, pos, u'-') || !readDigits(text, pos, 1, 2, day))
+        return std::nullopt;
+    const bool withTime = pos < text.size();
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    if (withTime) {
+        if (text[pos] != u' ' && text[pos] != u'T') return std::nullopt;
+        ++pos;
+        if (!readDigits(text, pos, 1, 2, hour) || !readChar(text, pos, u':') || !readDigits(text, pos, 2, 2, minute))
+            return std::nullopt;
+        if (pos < text.size()) {
+            if (!readChar(text, pos, u':') || !readDigits(text, pos, 2, 2, second)) return std::nullopt;
+            if (pos < text.size()) {
+                if (!readChar(text, pos, u'.')) return std::nullopt;
+                const qsizetype start = pos;
+                int ignored = 0;
+                // Nine digits at most; only the milliseconds count.
+                if (!readDigits(text, pos, 1, 9, ignored)) return std::nullopt;
+                for (qsizetype k = start; k < start + 3; ++k)
+                    msec = msec * 10 + (k < pos ? text[k].unicode() - u'0' : 0);
+            }
+        }
+        if (pos != text.size()) return std::nullopt;
+    }
+    handled = true;
+    IsoParts parts{QDate(year, month, day), QTime(0, 0), withTime};
+    if (!parts.date.isValid()) return std::nullopt;
+    if (withTime) {
+        parts.time = QTime(hour, minute, second, msec);
+        if (!parts.time.isValid()) return std::nullopt;
+    }
+    return parts;
+}
+
+// The hand-read forms first, the pattern for whatever else.
+std::optional<IsoParts> parseIsoParts(const QString& text) {
+    bool handled = false;
+    auto direct = parseIsoDirect(text, handled);
+    if (handled) return direct;
+    bool withTime = false;
+    const auto dt = parseIsoDateTimeByPattern(text, &withTime);
+    if (!dt) return std::nullopt;
+    return IsoParts{dt->date(), dt->time(), withTime};
+}
+
 QVariant dateValue(const QVariant& v, ValueKind kind) {
     QDateTime dt;
     bool hasTime = false;
@@ -75,9 +151,12 @@ QVariant dateValue(const QVariant& v, ValueKind kind) {
     } else if (v.typeId() == QMetaType::QDate) {
         dt = QDateTime(v.toDate(), QTime(0, 0));
     } else if (v.typeId() == QMetaType::QString) {
-        const auto parsed = parseIsoDateTime(v.toString().trimmed(), &hasTime);
-        if (!parsed) return v;
-        dt = *parsed;
+        const auto parts = parseIsoParts(v.toString().trimmed());
+        if (!parts) return v;
+        // A date alone needs no local time worked out (the cost of a QDateTime).
+        if (kind == ValueKind::Date || (kind == ValueKind::Plain && !parts->withTime)) return parts->date;
+        dt = QDateTime(parts->date, parts->time);
+        hasTime = parts->withTime;
     } else {
         return v;
     }
@@ -237,7 +316,7 @@ QVariant normaliseValue(const QVariant& value, const ColumnType& type) {
     }
 }
 
-std::optional<QDateTime> parseIsoDateTime(const QString& text, bool* hasTime) {
+std::optional<QDateTime> parseIsoDateTimeByPattern(const QString& text, bool* hasTime) {
     static const QRegularExpression re(QStringLiteral(
         R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?)?$)"));
     const auto m = re.match(text);
@@ -253,6 +332,13 @@ std::optional<QDateTime> parseIsoDateTime(const QString& text, bool* hasTime) {
     }
     if (hasTime) *hasTime = withTime;
     return QDateTime(date, time);
+}
+
+std::optional<QDateTime> parseIsoDateTime(const QString& text, bool* hasTime) {
+    const auto parts = parseIsoParts(text);
+    if (!parts) return std::nullopt;
+    if (hasTime) *hasTime = parts->withTime;
+    return QDateTime(parts->date, parts->time);
 }
 
 }  // namespace ado::detail

@@ -45,6 +45,8 @@ QVariant normaliseValue(const QVariant& value, const ColumnType& type);
 
 // "yyyy-mm-dd", "yyyy-mm-dd hh:mm[:ss[.fff]]" (blank or "T" between); nullopt otherwise.
 std::optional<QDateTime> parseIsoDateTime(const QString& text, bool* hasTime = nullptr);
+// The same read through a regular expression alone (what the above falls back on).
+std::optional<QDateTime> parseIsoDateTimeByPattern(const QString& text, bool* hasTime = nullptr);
 
 bool isTextType(int adoType);
 bool isBinaryType(int adoType);

@@ -113,6 +113,40 @@ TEST(EngineMapping, OnlyIsoDatesAreDates) {
     EXPECT_EQ(ado::detail::normaliseValue(QStringLiteral("2024-03-05 08:00:00"), date), QVariant(QDate(2024, 3, 5)));
 }
 
+// Dates read from SQLite are parsed by hand in their usual forms; whatever
+// the text, the result is the one the pattern gives.
+TEST(EngineMapping, DatesReadByHandAsByThePattern) {
+    const QStringList texts = {
+        u"2024-03-05"_qs, u"2024-3-5"_qs, u"2024-03-5"_qs, u"2024-12-31 23:59:59"_qs, u"2024-03-05T10:20:30"_qs,
+        u"2024-03-05 10:20"_qs, u"2024-03-05 1:02"_qs, u"2024-03-05 10:20:30.5"_qs, u"2024-03-05 10:20:30.123"_qs,
+        u"2024-03-05 10:20:30.123456789"_qs, u"2024-03-05 10:20:30.1234567890"_qs, u"2024-03-05 10:20:30."_qs,
+        u"2024-03-05 10:20:3"_qs, u"2024-03-05 10:2"_qs, u"2024-03-05 100:20"_qs, u"2024-03-05 24:00:00"_qs,
+        u"2024-03-05 23:60"_qs, u"2024-03-05 23:59:60"_qs, u"2026-02-30"_qs, u"2024-02-29"_qs, u"2023-02-29"_qs,
+        u"2024-13-01"_qs, u"2024-00-10"_qs, u"0000-01-01"_qs, u"2024-03-05 "_qs, u" 2024-03-05"_qs,
+        u"2024-03-05  10:20"_qs, u"2024-03-05T"_qs, u"2024-03-05 10:20:30 "_qs, u"2024-03-05\n"_qs,
+        u"2024-03-05 10:20\n"_qs, u"2024-003-05"_qs, u"20240-03-05"_qs, u"2024/03/05"_qs, u"2024-03-05x"_qs,
+        u"2024-03-05 10:20:30,5"_qs, u"2024-03-05t10:20"_qs, u"24-03-05"_qs, u""_qs, u"-"_qs,
+        QStringLiteral("\u0662\u0660\u0662\u0664-03-05"), QStringLiteral("2024-03-05 1\u0660:20"),
+        QStringLiteral("\uff12\uff10\uff12\uff14-03-05"),
+    };
+    for (const QString& text : texts) {
+        bool handTime = false, patternTime = false;
+        const auto byHand = ado::detail::parseIsoDateTime(text, &handTime);
+        const auto byPattern = ado::detail::parseIsoDateTimeByPattern(text, &patternTime);
+        EXPECT_EQ(byHand.has_value(), byPattern.has_value()) << text.toStdString();
+        if (byHand && byPattern) {
+            EXPECT_EQ(*byHand, *byPattern) << text.toStdString();
+            EXPECT_EQ(handTime, patternTime) << text.toStdString();
+        }
+    }
+    bool hasTime = false;
+    EXPECT_EQ(ado::detail::parseIsoDateTime(u"2024-03-05 10:20:30.1234567"_qs, &hasTime),
+              QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30, 123)));
+    EXPECT_TRUE(hasTime);
+    EXPECT_FALSE(ado::detail::parseIsoDateTime(u"2026-02-30"_qs).has_value());
+    EXPECT_FALSE(ado::detail::parseIsoDateTime(u"2024-03-05 10:20:30.1234567890"_qs).has_value());
+}
+
 struct StateCase {
     const char* state;
     long native;
