@@ -4,6 +4,7 @@
 #include "ado/SqlTokens.h"
 #include "ado/SqliteDialect.h"
 
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 namespace ado::detail {
@@ -57,22 +58,22 @@ bool isMarker(const QString& text, qsizetype& index) {
 // The rewrite turns a day-month-year text into ISO: any text that might be one
 // (one or two digits, then a slash or a dash) is left to the plain way. ISO
 // text, which starts with four digits, stays as it is and may be bound.
-bool mayBeDate(const QString& content) {
-    const QString t = content.trimmed();
+bool mayBeDate(QStringView content) {
+    const QStringView t = content.trimmed();
     qsizetype digits = 0;
     while (digits < t.size() && digits < 3 && t[digits].isDigit()) ++digits;
     return (digits == 1 || digits == 2) && digits < t.size() && (t[digits] == u'/' || t[digits] == u'-');
 }
 
-bool readsAsNumber(const QString& content) {
+bool readsAsNumber(QStringView content) {
     // Most keys are plain text: spare them the conversion.
-    const QString t = content.trimmed();
+    const QStringView t = content.trimmed();
     if (t.isEmpty()) return false;
     const char16_t c = t.front().unicode();
     if (!(isDigit(t.front()) || c == u'.' || c == u'+' || c == u'-' || c == u'i' || c == u'I' || c == u'n' || c == u'N'))
         return false;
     bool ok = false;
-    t.toDouble(&ok);
+    static_cast<void>(t.toDouble(&ok));
     return ok;
 }
 
@@ -101,13 +102,15 @@ std::optional<StatementShape> dmlShape(const QString& sqlServerText) {
     const QChar* s = sqlServerText.constData();
     const qsizetype size = sqlServerText.size();
     StatementShape shape;
-    shape.key.reserve(size + 16);
+    shape.values.reserve(16);
+    // The key is put together here and made a QString once.
+    QVarLengthArray<QChar, 1024> key;
     bool first = true;
     qsizetype i = 0;
     qsizetype copied = 0;  // the text before this is in the key
     const auto literal = [&](const QString& marker, qsizetype end) {
-        shape.key.append(s + copied, i - copied);
-        shape.key += marker;
+        key.append(s + copied, i - copied);
+        key.append(marker.constData(), marker.size());
         copied = end;
     };
     while (i < size) {
@@ -125,10 +128,12 @@ std::optional<StatementShape> dmlShape(const QString& sqlServerText) {
         } else if (c == u'\'' || c == u'[' || c == u'"') {
             const QChar close = c == u'[' ? QChar(u']') : c;
             bool closed = false;
+            bool doubled = false;
             while (end < size) {
                 if (s[end] == close) {
                     if (end + 1 < size && s[end + 1] == close) {
                         end += 2;
+                        doubled = true;
                         continue;
                     }
                     ++end;
@@ -139,7 +144,8 @@ std::optional<StatementShape> dmlShape(const QString& sqlServerText) {
             }
             if (c == u'\'') {
                 if (first || !closed) return std::nullopt;
-                const QString content = sqlServerText.mid(i + 1, end - i - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+                QString content(s + i + 1, end - i - 2);
+                if (doubled) content.replace(QStringLiteral("''"), QStringLiteral("'"));
                 if (mayBeDate(content)) return std::nullopt;
                 literal(readsAsNumber(content) ? numericStringMarker(shape.values.size())
                                                : textMarker(shape.values.size()),
@@ -161,10 +167,21 @@ std::optional<StatementShape> dmlShape(const QString& sqlServerText) {
                     while (end < size && isDigit(s[end])) ++end;
                 }
             }
-            const auto value = numberValue(sqlServerText.mid(i, end - i));
+            // Plain whole numbers, nearly all of them, read here; the rest as text.
+            qlonglong whole = 0;
+            bool plain = end - i <= 18;
+            for (qsizetype k = i; plain && k < end; ++k) {
+                plain = isDigit(s[k]);
+                whole = whole * 10 + (s[k].unicode() - u'0');
+            }
+            std::optional<QVariant> value;
+            if (plain)
+                value = QVariant(whole);
+            else
+                value = numberValue(QString(s + i, end - i));
             if (!value) return std::nullopt;
             literal(numberMarker(shape.values.size()), end);
-            shape.values.append(*value);
+            shape.values.append(std::move(*value));
             if (shape.values.size() > kMaxValues) return std::nullopt;
             i = end;
             continue;
@@ -177,8 +194,9 @@ std::optional<StatementShape> dmlShape(const QString& sqlServerText) {
                 word.compare(u"DELETE", Qt::CaseInsensitive) != 0 && word.compare(u"INSERT", Qt::CaseInsensitive) != 0)
                 return std::nullopt;
             // The numbers of TOP and CONVERT shape their rewrite.
-            if ((word.size() == 3 && word.compare(u"TOP", Qt::CaseInsensitive) == 0) ||
-                (word.size() == 7 && word.compare(u"CONVERT", Qt::CaseInsensitive) == 0))
+            const char16_t w0 = word.front().unicode() | 0x20;  // lower case, for ASCII letters
+            if ((word.size() == 3 && w0 == u't' && word.compare(u"TOP", Qt::CaseInsensitive) == 0) ||
+                (word.size() == 7 && w0 == u'c' && word.compare(u"CONVERT", Qt::CaseInsensitive) == 0))
                 return std::nullopt;
             first = false;
         } else {
@@ -187,7 +205,8 @@ std::optional<StatementShape> dmlShape(const QString& sqlServerText) {
         i = end;
     }
     if (first) return std::nullopt;
-    shape.key.append(s + copied, size - copied);
+    key.append(s + copied, size - copied);
+    shape.key = QString(key.constData(), key.size());
     return shape;
 }
 
