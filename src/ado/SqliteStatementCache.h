@@ -39,7 +39,7 @@ class SqliteStatementCache {
 public:
     enum class Outcome { NotTaken, Done, Failed };
 
-    explicit SqliteStatementCache(int capacity = 64) : capacity_(capacity) {}
+    explicit SqliteStatementCache(int capacity = 256) : capacity_(capacity) {}
     ~SqliteStatementCache() { clear(); }
     SqliteStatementCache(const SqliteStatementCache&) = delete;
     SqliteStatementCache& operator=(const SqliteStatementCache&) = delete;
