@@ -176,20 +176,31 @@ bool Anulacion::registros(const QString& t) {
             db_.CierraRecordset(rs);
             return false;
         }
+        // Built in one buffer: this runs once per record of the transmission.
         QString condicion;
+        condicion.reserve(256);
         for (const Clave& c : k) {
             const ado::Field f = rs.Fields(c.indice);
             const QString literal = literalClave(f.Value(), f.Type(), dialecto_);
             if (literal.isEmpty()) continue;
-            condicion += (condicion.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + c.nombre +
-                         (literal == QLatin1String("NULL") ? QStringLiteral(" IS NULL") : QStringLiteral(" = ") + literal);
+            condicion.append(condicion.isEmpty() ? QLatin1String(" WHERE ") : QLatin1String(" AND "));
+            condicion.append(c.nombre);
+            if (literal == QLatin1String("NULL")) {
+                condicion.append(QLatin1String(" IS NULL"));
+            } else {
+                condicion.append(QLatin1String(" = "));
+                condicion.append(literal);
+            }
         }
         if (condicion.isEmpty()) {
             // Without a condition the update would reach every record of the table.
             ++r_.sinClave;
             avance(t, linea, QStringLiteral("Registro %1 sin valores de clave: no se actualizó").arg(posicion));
         } else {
-            ejecutarSentencia({inicio + condicion + soloDeEsta, t, linea,
+            QString sql;
+            sql.reserve(inicio.size() + condicion.size() + soloDeEsta.size());
+            sql.append(inicio).append(condicion).append(soloDeEsta);
+            ejecutarSentencia({std::move(sql), t, linea,
                                QStringLiteral("Error al actualizar registro ") + posicion, false, 0});
         }
         rs.MoveNext();
