@@ -138,6 +138,8 @@ private:
     void pasoCadenaConexion();   // builds gConnString from the fields
     bool buscarBaseDatos();      // browse for the local database file; false when cancelled
     void ejecutarGuionOracle(QString& S, long& RecordsAffected);
+    bool existeClave(bool reescrita, const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                     ado::Recordset* Lrcs, int Tipodato, const QString& Condicion, bool SoloLectura);
     int avisoOperador(const ado::AdoError& e);  // Abort/Retry/Ignore of the lookups
 
     suite::Interaction& ui_;

@@ -55,41 +55,31 @@ int DB_Dll::avisoOperador(const ado::AdoError& e) {
 
 bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                            ado::Recordset* Lrcs, int Tipodato, const QString& Condicion, bool SoloLectura) {
-    bool existe = false;
-    QString q;
-    ado::Recordset propio;
-    suite::runSteps(
-        {
-            [&] { q = SS_TSinonimos(consultaClave(true, Tabla, ValorBuscado, Campo, Tipodato, Condicion)); },
-            [&] {
-                if (!Lrcs) {
-                    propio.Open(ORACLE_Dicc(q), &gCnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
-                    existe = tieneFila(propio);
-                    propio.Close();
-                } else {
-                    if (Lrcs->State() != ado::adStateClosed) Lrcs->Close();
-                    const long cursor = SoloLectura ? long(ado::adOpenForwardOnly) : Lrcs->CursorType();
-                    const long bloqueo = SoloLectura ? long(ado::adLockReadOnly) : Lrcs->LockType();
-                    Lrcs->Open(q, &gCnn(), cursor, bloqueo);
-                    existe = tieneFila(*Lrcs);
-                }
-            },
-        },
-        [this](const ado::AdoError& e) { return avisoOperador(e); });
-    return existe;
+    return existeClave(true, Tabla, ValorBuscado, Campo, Lrcs, Tipodato, Condicion, SoloLectura);
 }
 
 bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                              ado::Recordset* Lrcs, int Tipodato, const QString& Condicion, bool SoloLectura) {
+    return existeClave(false, Tabla, ValorBuscado, Campo, Lrcs, Tipodato, Condicion, SoloLectura);
+}
+
+// The two existence tests differ only in their query: ExisteEnTabla asks for
+// TOP 1 and goes through the synonym rewrite (and, on its own recordset, the
+// Oracle one); ExisteEnTablaST sends its query as built.
+bool DB_Dll::existeClave(bool reescrita, const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                         ado::Recordset* Lrcs, int Tipodato, const QString& Condicion, bool SoloLectura) {
     bool existe = false;
     QString q;
     ado::Recordset propio;
     suite::runSteps(
         {
-            [&] { q = consultaClave(false, Tabla, ValorBuscado, Campo, Tipodato, Condicion); },
+            [&] {
+                q = consultaClave(reescrita, Tabla, ValorBuscado, Campo, Tipodato, Condicion);
+                if (reescrita) q = SS_TSinonimos(q);
+            },
             [&] {
                 if (!Lrcs) {
-                    propio.Open(q, &gCnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+                    propio.Open(reescrita ? ORACLE_Dicc(q) : q, &gCnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
                     existe = tieneFila(propio);
                     propio.Close();
                 } else {
