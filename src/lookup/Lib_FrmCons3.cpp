@@ -218,18 +218,11 @@ FilaConsulta Lib_FrmCons3::leerFila(ado::Recordset& rs) const {
 void Lib_FrmCons3::Leer(ado::Recordset& rs, long Cdesde, long Cuantas) {
     Q_UNUSED(Cdesde);
     Q_UNUSED(Cuantas);
+    const auto alFallar = [this](const ado::AdoError& e) {
+        return util_.DialogoError(e, {}, QStringLiteral("FORM_LOAD"));
+    };
     while (!rs.Eof()) {
-        for (;;) {
-            try {
-                filas_.push_back(leerFila(rs));
-                break;
-            } catch (const ado::AdoError& e) {
-                const int r = util_.DialogoError(e, {}, QStringLiteral("FORM_LOAD"));
-                if (r == suite::vbRetry) continue;
-                if (r == suite::vbIgnore) break;
-                return;
-            }
-        }
+        if (!suite::runSteps({[&] { filas_.push_back(leerFila(rs)); }}, alFallar)) return;
         rs.MoveNext();
     }
 }

@@ -3,6 +3,7 @@
 #include "lookup/Lib_FrmCons3.h"
 
 #include "database/DB_Dll.h"
+#include "suitelib/Steps.h"
 #include "suitelib/Text.h"
 
 #include <QLocale>
@@ -141,8 +142,8 @@ void Lib_FrmCons3::FaltanteStock() {
 }
 
 void Lib_FrmCons3::CmdAceptar_Click() {
-    for (;;) {
-        try {
+    const bool seguir = suite::runSteps(
+        {[&] {
             if (!Valores) Valores = nuevaColeccion();
             if (CheckBoxes) {
                 if (CampoDevuelto.isEmpty() && !columnas_.empty()) CampoDevuelto = columnas_[0].Text;
@@ -162,14 +163,9 @@ void Lib_FrmCons3::CmdAceptar_Click() {
                     if (const int col = IndiceColumna(CampoDevuelto)) valor = valorEn(seleccionada_, col);
                 ValorDevuelto = valor;
             }
-            break;
-        } catch (const ado::AdoError& e) {
-            const int r = util_.DialogoError(e, {}, QStringLiteral("CmdAceptar_Click"));
-            if (r == suite::vbRetry) continue;
-            if (r == suite::vbIgnore) break;
-            return;
-        }
-    }
+        }},
+        [this](const ado::AdoError& e) { return util_.DialogoError(e, {}, QStringLiteral("CmdAceptar_Click")); });
+    if (!seguir) return;
     ocultarse();
 }
 

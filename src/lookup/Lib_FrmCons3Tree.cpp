@@ -64,18 +64,13 @@ void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
         db_.CierraRecordset(rs);
     }
 
-    for (size_t i = 0; i < filas.size(); ++i) {
-        for (;;) {
-            try {
-                agregarNodo(filas[i].first, filas[i].second);
-                break;
-            } catch (const ado::AdoError& e) {
-                const int r = util_.DialogoError(e, {}, QStringLiteral("ArmarTreeVAutomatico"));
-                if (r == suite::vbRetry) continue;
-                if (r == suite::vbIgnore) break;
-                emit recargado();
-                return;
-            }
+    const auto alFallar = [this](const ado::AdoError& e) {
+        return util_.DialogoError(e, {}, QStringLiteral("ArmarTreeVAutomatico"));
+    };
+    for (const auto& [codigo, descripcion] : filas) {
+        if (!suite::runSteps({[&] { agregarNodo(codigo, descripcion); }}, alFallar)) {
+            emit recargado();
+            return;
         }
     }
     emit recargado();
@@ -235,17 +230,10 @@ void Lib_FrmCons3Tree::aceptar() {
 }
 
 void Lib_FrmCons3Tree::CmdAceptar_Click() {
-    for (;;) {
-        try {
-            aceptar();
-            break;
-        } catch (const ado::AdoError& e) {
-            const int r = util_.DialogoError(e, {}, QStringLiteral("CmdAceptar_Click"));
-            if (r == suite::vbRetry) continue;
-            if (r == suite::vbIgnore) break;
-            return;
-        }
-    }
+    const bool seguir = suite::runSteps(
+        {[this] { aceptar(); }},
+        [this](const ado::AdoError& e) { return util_.DialogoError(e, {}, QStringLiteral("CmdAceptar_Click")); });
+    if (!seguir) return;
     ocultarse();
 }
 
