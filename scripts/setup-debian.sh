@@ -9,7 +9,7 @@ PACKAGES=(
   unixodbc unixodbc-dev odbcinst libsqliteodbc tdsodbc
   libsqlite3-dev libxlsxwriter-dev libgtest-dev libgmock-dev
   sqlite3 xvfb xauth python3-openpyxl
-  fonts-dejavu-core
+  fonts-dejavu-core ccache openbox xdotool x11-utils
 )
 
 missing=()

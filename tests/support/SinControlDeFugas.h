@@ -14,6 +14,8 @@ public:
 #if defined(__SANITIZE_ADDRESS__)
     SinControlDeFugas() { __lsan_disable(); }
     ~SinControlDeFugas() { __lsan_enable(); }
+#else
+    SinControlDeFugas() {}
 #endif
     SinControlDeFugas(const SinControlDeFugas&) = delete;
     SinControlDeFugas& operator=(const SinControlDeFugas&) = delete;
