@@ -21,7 +21,13 @@ void DB_Dll::setConnection(std::unique_ptr<ado::Connection> cnn) { cnn_ = std::m
 bool DB_Dll::isOracle() const {
     const QString oracle = QStringLiteral("ORACLE");
     return suite::containsNoCase(gConnString, oracle) ||
-           (cnn_ && suite::containsNoCase(cnn_->ConnectionString(), oracle));
+           (cnn_ && (suite::containsNoCase(cnn_->ConnectionString(), oracle) || cnn_->engine() == ado::Engine::Oracle));
+}
+
+DialectoSql DB_Dll::dialecto() const {
+    if (isOracle()) return DialectoSql::Oracle;
+    if (cnn_ && cnn_->engine() == ado::Engine::Sqlite) return DialectoSql::Sqlite;
+    return DialectoSql::SqlServer;
 }
 
 QString DB_Dll::ocultarPassword(const QString& text) {

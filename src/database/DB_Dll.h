@@ -5,6 +5,7 @@
 // follow the class's member order.
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
+#include "database/LiteralFecha.h"
 #include "suitelib/Interaction.h"
 #include "suitelib/SuiteLib.h"
 
@@ -119,7 +120,13 @@ public:
                            const std::optional<QString>& Rutina = std::nullopt);
 
     // ---- environment ----
-    bool isOracle() const;  // "ORACLE" in gConnString or in the open connection's string
+    // The one test of the platform: "ORACLE" in gConnString or in the
+    // connection's string, or an open connection whose engine is Oracle.
+    bool isOracle() const;
+    // The dialect of the literals the connected engine reads (see LiteralFecha.h):
+    // every date the program writes into a statement goes through
+    // literalFecha(valor, db.dialecto()).
+    DialectoSql dialecto() const;
     // Shows the access dialog "Control de Acceso" with `datos`; true when the
     // user accepted (then `datos` holds what was typed and chosen). By default
     // the Qt dialog FrmAcceso; tests and the headless tool put their own here.
