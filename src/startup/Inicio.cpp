@@ -53,10 +53,14 @@ QString LeerParametro(const QString& parametros, const QString& clave) {
         inicio = suite::indexOfNoCase(parametros, clave, despues);
     }
     if (inicio < 0) return {};
-    const qsizetype desde = inicio + clave.size();
     const qsizetype fin = parametros.indexOf(QLatin1Char(';'), inicio);
-    const QString valor = fin < 0 ? parametros.mid(desde) : parametros.mid(desde, fin - desde);
-    return QString(valor).remove(QLatin1Char('=')).trimmed();
+    QString valor = fin < 0 ? parametros.mid(inicio + clave.size())
+                            : parametros.mid(inicio + clave.size(), fin - inicio - clave.size());
+    // Only the "=" that follows the key separates it from the value: one
+    // inside the value is part of it (a path "datos/x=y.db", a password "a=b").
+    valor = valor.trimmed();
+    if (valor.startsWith(QLatin1Char('='))) valor.remove(0, 1);
+    return valor.trimmed();
 }
 
 QString NombreServidor(const QString& servidor) {

@@ -6,7 +6,8 @@
 class Sesion;
 
 // Value of `clave` ("@Server", ...) in a parameter string: the first whole key
-// found case-insensitively anywhere, up to the next ";", equals signs removed, trimmed.
+// found case-insensitively anywhere, up to the next ";", without the "=" that
+// follows the key, trimmed. Every other character of the value is kept.
 QString LeerParametro(const QString& parametros, const QString& clave);
 // Host part of a server name as given: after the first "/", before the first ":".
 QString NombreServidor(const QString& servidor);

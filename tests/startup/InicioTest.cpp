@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -31,8 +33,13 @@ TEST(LeerParametro, FindsKeysAnywhereIgnoringCaseAndBlanks) {
         {"@DbName= CONTA ;", "@DbName", "CONTA"},
         {"@Server=SRV01;", "@DbName", ""},
         {"", "@Server", ""},
-        // Every equals sign goes, not only the first.
-        {"@Password==a=b;", "@Password", "ab"},
+        {"@DbName = CONTA ;", "@DbName", "CONTA"},
+        // Only the "=" after the key separates; the value keeps every other character.
+        {"@Server=sqlite;@DbName=datos/x=y.db", "@DbName", "datos/x=y.db"},
+        {"@Password=a=b; @Usuario=juan", "@Password", "a=b"},
+        {"@Password==a=b;", "@Password", "=a=b"},
+        {"@DbName=Mis Datos/conta 2026.db ;", "@DbName", "Mis Datos/conta 2026.db"},
+        {"@DbName=;@Server=x", "@DbName", ""},
         // A key is never the start of a longer one.
         {"@UsuarioLogeado=pepe; @Usuario=juan;", "@Usuario", "juan"},
         {"@UsuarioLogeado=pepe;", "@Usuario", ""},
@@ -199,6 +206,33 @@ TEST(IniciarSesion, OpensTheEmbeddedDatabase) {
     EXPECT_EQ(sesion.db().gCnn().State(), 1);
     EXPECT_TRUE(QFile::exists(QDir(carpeta.path()).filePath("consultas.kvr")));
     EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST(IniciarSesion, AnEqualsSignInTheFileNameOpensThatFile) {
+    // Two files whose names differ only by the "=": the one named must open.
+    QTemporaryDir carpeta;
+    for (const QString& nombre : {QStringLiteral("x=y.db"), QStringLiteral("xy.db")}) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(carpeta.filePath(nombre));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE CUAL (NOMBRE VARCHAR(10))")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO CUAL VALUES ('%1')").arg(nombre)));
+        q.finish();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+    }
+    suite::ScriptedInteraction ui;
+    Sesion sesion(ui);
+    sesion.carpetaPrograma = carpeta.path();
+    QString conexion;
+    ASSERT_EQ(IniciarSesion(sesion, "@Server=sqlite;@DbName=" + carpeta.filePath("x=y.db"), conexion, 3),
+              ResultadoInicio::Conectado);
+    EXPECT_EQ(sesion.db().gDBName, carpeta.filePath("x=y.db"));
+    const auto rs = sesion.db().gCnn().Execute(QStringLiteral("SELECT NOMBRE FROM CUAL"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("x=y.db"));
 }
 
 TEST(DefinirConsultas, AppendsAfterTheLastWholeRecord) {
