@@ -121,8 +121,50 @@ QString forTerminal(QString text) {
 }
 }  // namespace
 
+namespace {
+
+// Questions a console cannot follow up. Answering Yes to the connection's
+// "try again?" shows the access dialog, and a console has none: the question
+// is not asked, and its sentence gives way to what was decided.
+struct Decided {
+    const char* title;
+    int style;
+    int answer;
+    const char* statement;
+};
+constexpr Decided kDecided[] = {
+    {"Error de Conexion a Base de Datos", vbYesNo, vbNo, "No se reintentará la conexión."},
+};
+
+const Decided* decidedQuestion(int style, const QString& title) {
+    for (const Decided& d : kDecided)
+        if ((style & 0xF) == d.style && equalsNoCase(title.trimmed(), QString::fromUtf8(d.title)))
+            return &d;
+    return nullptr;
+}
+
+// `text` (already with terminal line breaks) without its closing question line.
+QString withoutQuestion(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().contains(QLatin1Char('?')))
+        lines.removeLast();
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 int ConsoleInteraction::messageBox(const QString& text, int style, const QString& title) {
     endProgressLine();
+    if (const Decided* d = decidedQuestion(style, title)) {
+        QString shown = withoutQuestion(forTerminal(text));
+        if (!shown.isEmpty())
+            shown += QLatin1Char('\n');
+        write(titleOrAppName(title).trimmed() + QStringLiteral(": ") + shown + QString::fromUtf8(d->statement) +
+              QLatin1Char('\n'));
+        return d->answer;
+    }
     const QString shown = forTerminal(text);
     write(titleOrAppName(title).trimmed() + QStringLiteral(": ") + shown + QLatin1Char('\n'));
 

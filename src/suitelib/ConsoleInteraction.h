@@ -14,6 +14,9 @@ class ConsoleInteraction : public Interaction {
 public:
     // `answerYes`: the --si flag. Questions are asked on the terminal only
     // when `in` is one; otherwise the answer is the one that changes nothing.
+    // The connection's retry question is never asked (a retry needs the
+    // access dialog): it is answered No and printed with that decision in
+    // place of the question.
     explicit ConsoleInteraction(bool answerYes = false, std::FILE* in = stdin, std::FILE* err = stderr);
     ~ConsoleInteraction() override;
     ConsoleInteraction(const ConsoleInteraction&) = delete;

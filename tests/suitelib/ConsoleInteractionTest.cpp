@@ -100,6 +100,33 @@ TEST(ConsoleInteraction, QuestionsAnsweredByFlagTerminalOrTheSafeAnswer) {
     }
 }
 
+TEST(ConsoleInteraction, TheConnectionRetryIsNotAskedAndSaysWhatWasDecided) {
+    // The text of a failed connection, lines broken with a bare CR as the suite does.
+    const QString text = QStringLiteral(" Estado de Sql: 08001\rNumero de Error: -2147467259\rDescripcion: No se "
+                                        "encuentra el archivo\rCodigo Nativo: 0\r - Desea Intentarlo Nuevamente??? ");
+    const QString expected = QStringLiteral("Error de Conexion a Base de Datos:  Estado de Sql: 08001\n"
+                                            "Numero de Error: -2147467259\nDescripcion: No se encuentra el archivo\n"
+                                            "Codigo Nativo: 0\nNo se reintentará la conexión.\n");
+    struct Case {
+        const char* name;
+        bool yes;
+        bool interactive;
+    } cases[] = {{"no terminal", false, false}, {"--si", true, false}, {"terminal", false, true}};
+    for (const Case& c : cases) {
+        Console console("s\n", c.yes, c.interactive);
+        EXPECT_EQ(console.ui().messageBox(text, vbYesNo + vbCritical, QStringLiteral(" Error de Conexion a Base de Datos")),
+                  vbNo)
+            << c.name;
+        // Nothing asked, nothing read: the console has no access dialog to retry with.
+        EXPECT_EQ(console.written(), expected) << c.name;
+    }
+    // Another Yes/No question under another title is still a question.
+    Console other("s\n", false, true);
+    EXPECT_EQ(other.ui().messageBox(QStringLiteral("¿Desea Intentarlo Nuevamente?"), vbYesNo, QStringLiteral("ATENCIÓN")),
+              vbYes);
+    EXPECT_TRUE(other.written().startsWith(QStringLiteral("ATENCIÓN: ¿Desea Intentarlo Nuevamente?\n")));
+}
+
 TEST(ConsoleInteraction, PromptsNeedATerminal) {
     Console none;
     EXPECT_EQ(none.ui().inputBox(QStringLiteral("Tamaño")), std::nullopt);
