@@ -98,7 +98,7 @@ DialogoFrmCons3Tree::DialogoFrmCons3Tree(Lib_FrmCons3Tree& logica, QWidget* pare
     connect(&f_, &Lib_FrmCons3Tree::seleccionCambiada, this, &DialogoFrmCons3Tree::mostrarSeleccion);
     connect(&f_, &Lib_FrmCons3Tree::cajaCambiada, this, &DialogoFrmCons3Tree::mostrarCaja);
     connect(&f_, &Lib_FrmCons3Tree::focoAlArbol, this, [this] { arbol_->setFocus(); });
-    connect(&f_, &Lib_FrmCons3Tree::ocultar, this, [this] { QDialog::done(cancelando_ ? QDialog::Rejected : QDialog::Accepted); });
+    connect(&f_, &Lib_FrmCons3Tree::ocultar, this, [this] { QDialog::done(f_.cancelado() ? QDialog::Rejected : QDialog::Accepted); });
 
     reconstruir();
     caja_->setFocus();
@@ -107,7 +107,6 @@ DialogoFrmCons3Tree::DialogoFrmCons3Tree(Lib_FrmCons3Tree& logica, QWidget* pare
 DialogoFrmCons3Tree::~DialogoFrmCons3Tree() = default;
 
 void DialogoFrmCons3Tree::reject() {
-    cancelando_ = true;
     if (!f_.oculto()) f_.CmdCancelar_Click();
     if (isVisible()) QDialog::done(QDialog::Rejected);
 }

@@ -45,5 +45,4 @@ private:
     QPushButton* nueva_;
     std::vector<QTreeWidgetItem*> items_;  // by node index
     bool sincronizando_ = false;
-    bool cancelando_ = false;
 };

@@ -84,9 +84,11 @@ void Lib_ClsCons3::ConsultaSearch(const QString& SQL, Coleccion* CmpsDevueltosLl
         arbol.CheckBoxes = Checks;
         Valores.reset();
         arbol.Form_Load();
-        mostrar([&] {
-            if (mostrarArbol) mostrarArbol(arbol);
-        });
+        // A load the operator aborted leaves the lookup as a cancel does.
+        if (!arbol.oculto())
+            mostrar([&] {
+                if (mostrarArbol) mostrarArbol(arbol);
+            });
         ValorDevuelto = arbol.ValorDevuelto;
         Valores = arbol.Valores;
         Checks = false;

@@ -4,6 +4,7 @@
 
 #include "ado/Recordset.h"
 #include "database/DB_Dll.h"
+#include "lookup/CondicionLike.h"
 #include "startup/Configuracion.h"
 #include "suitelib/Steps.h"
 #include "suitelib/Text.h"
@@ -385,17 +386,11 @@ void Lib_FrmCons3::Filtrar(int i) {
     const QString union_ =
         containsNoCase(SQL, QStringLiteral("where")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
     const QString campo = cajas_[i].campo;
-    QString texto = cajas_[i].Text;
-    QString nueva;
-    // The typed text goes inside a literal: its quotes are doubled.
-    if (CfgUsaConsultaLIKE) {
-        nueva = base_ + union_ + prefijo + campo + QStringLiteral(" like '%") + suite::sqlQuote(texto) +
-                QStringLiteral("%' ") + cola_;
-    } else {
-        texto = util_.Reemplazar(texto, QStringLiteral("*"), QStringLiteral("%"));
-        nueva = base_ + union_ + prefijo + campo + QStringLiteral(" like '") + suite::sqlQuote(texto) +
-                QStringLiteral("%' ") + cola_;
-    }
+    const QString& texto = cajas_[i].Text;
+    const QString patron = CfgUsaConsultaLIKE
+                               ? QStringLiteral("%") + texto + QStringLiteral("%")
+                               : util_.Reemplazar(texto, QStringLiteral("*"), QStringLiteral("%")) + QStringLiteral("%");
+    const QString nueva = base_ + union_ + condicionLike(db_, prefijo + campo, patron) + cola_;
     cajas_[i].Text.clear();
     emit cajaCambiada(i);
     SQL = nueva;

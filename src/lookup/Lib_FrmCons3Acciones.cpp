@@ -3,6 +3,7 @@
 #include "lookup/Lib_FrmCons3.h"
 
 #include "database/DB_Dll.h"
+#include "database/LiteralFecha.h"
 #include "suitelib/Steps.h"
 #include "suitelib/Text.h"
 
@@ -134,9 +135,14 @@ void Lib_FrmCons3::FaltanteStock() {
                                      QStringLiteral("como un faltante de stock?"),
                                  suite::vbYesNo + suite::vbQuestion, QStringLiteral("Atención!"));
     if (r != suite::vbYes) return;
-    const QString ahora = db_.clock().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    db_.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora,IdArticulo,Descripcion,Usuario) values('") +
-                           ahora + QStringLiteral("','") + suite::sqlQuote(util_.TextoDisplay(codigo, 25)) +
+    // Written in the engine's own form: a day-month text would be read
+    // month first by a session in another language.
+    QDateTime ahora = db_.clock();
+    const QTime hora = ahora.time();
+    ahora.setTime(QTime(hora.hour(), hora.minute(), hora.second()));
+    db_.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora,IdArticulo,Descripcion,Usuario) values(") +
+                           literalFecha(ahora, db_.dialecto()) + QStringLiteral(",'") +
+                           suite::sqlQuote(util_.TextoDisplay(codigo, 25)) +
                            QStringLiteral("','") + suite::sqlQuote(descripcion.trimmed()) + QStringLiteral("','") +
                            suite::sqlQuote(db_.gUsuario) + QStringLiteral("')"));
 }

@@ -1,6 +1,7 @@
 #include "lookup/Lib_FrmCons3Tree.h"
 
 #include "ado/Recordset.h"
+#include "lookup/CondicionLike.h"
 #include "database/DB_Dll.h"
 #include "suitelib/Steps.h"
 #include "suitelib/Text.h"
@@ -25,7 +26,9 @@ Lib_FrmCons3Tree::~Lib_FrmCons3Tree() = default;
 
 void Lib_FrmCons3Tree::Form_Load() {
     oculto_ = false;
-    suite::runSteps(
+    cancelado_ = false;
+    bool armado = true;
+    const bool seguir = suite::runSteps(
         {
             [&] { Valores = nuevaColeccion(); },
             [&] {
@@ -34,12 +37,39 @@ void Lib_FrmCons3Tree::Form_Load() {
                 seleccionado_ = -1;
             },
             [&] { treeCheckboxes_ = CheckBoxes; },
-            [&] { ArmarTreeVAutomatico(); },
+            [&] { armado = ArmarTreeVAutomatico(); },
         },
         [this](const ado::AdoError& e) { return util_.DialogoError(e, {}, QStringLiteral("FORM_LOAD")); });
+    if (!seguir || !armado) CmdCancelar_Click();
 }
 
-void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
+bool Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
+    Repetidos repetidos;
+    const bool seguir = suite::runSteps(
+        {[&] {
+            armar(repetidos);
+            // One report for all of them: the rows are already in memory, and
+            // the operator's answer holds for every repeated code alike.
+            if (repetidos.cuantos > 0)
+                throw ado::AdoError(kClaveRepetida, QStringLiteral("La clave no es única en la colección"));
+        }},
+        [&](const ado::AdoError& e) {
+            QString extra;
+            if (e.Number() == kClaveRepetida && repetidos.cuantos > 0)
+                extra = QStringLiteral("Filas con código repetido: %1 (la primera con el código %2)")
+                            .arg(repetidos.cuantos)
+                            .arg(repetidos.primero);
+            return util_.DialogoError(e, extra, QStringLiteral("ArmarTreeVAutomatico"));
+        });
+    emit recargado();
+    if (seguir) emit seleccionCambiada(seleccionado_);
+    return seguir;
+}
+
+// Builds the whole tree again from the statement; a row whose code is already
+// in the tree is left out and counted.
+void Lib_FrmCons3Tree::armar(Repetidos& repetidos) {
+    repetidos = {};
     nodos_.clear();
     porClave_.clear();
     NodoConsulta raiz;
@@ -63,27 +93,18 @@ void Lib_FrmCons3Tree::ArmarTreeVAutomatico() {
         }
         db_.CierraRecordset(rs);
     }
-
-    const auto alFallar = [this](const ado::AdoError& e) {
-        return util_.DialogoError(e, {}, QStringLiteral("ArmarTreeVAutomatico"));
-    };
     for (const auto& [codigo, descripcion] : filas) {
-        if (!suite::runSteps({[&] { agregarNodo(codigo, descripcion); }}, alFallar)) {
-            emit recargado();
-            return;
-        }
+        if (agregarNodo(codigo, descripcion)) continue;
+        if (repetidos.cuantos++ == 0) repetidos.primero = codigo;
     }
-    emit recargado();
-    emit seleccionCambiada(seleccionado_);
 }
 
-void Lib_FrmCons3Tree::agregarNodo(const QString& codigo, const QString& descripcion) {
+bool Lib_FrmCons3Tree::agregarNodo(const QString& codigo, const QString& descripcion) {
     NodoConsulta nodo;
     nodo.Key = QStringLiteral("A") + codigo;
     nodo.Text = codigo + QStringLiteral(" - ") + descripcion;
     const QString clave = plegada(nodo.Key);
-    if (porClave_.contains(clave))
-        throw ado::AdoError(kClaveRepetida, QStringLiteral("La clave no es única en la colección"));
+    if (porClave_.contains(clave)) return false;
     // The parent: the node with the longest key that begins the new key (the root always does).
     int padre = 0;
     for (qsizetype largo = clave.size() - 1; largo >= 1; --largo) {
@@ -98,6 +119,7 @@ void Lib_FrmCons3Tree::agregarNodo(const QString& codigo, const QString& descrip
     nodos_.push_back(nodo);
     nodos_[padre].hijos.push_back(indice);
     porClave_.insert(clave, indice);
+    return true;
 }
 
 QString Lib_FrmCons3Tree::codigoDe(int nodo) const {
@@ -175,9 +197,8 @@ void Lib_FrmCons3Tree::Filtrar() {
     }
     const QString union_ =
         containsNoCase(SQL, QStringLiteral("where")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
-    // The typed text goes inside a literal: its quotes are doubled.
-    const QString nueva = base_ + union_ + campoCaja_ + QStringLiteral(" like '%") + suite::sqlQuote(textoCaja_) +
-                          QStringLiteral("%' ") + cola_;
+    const QString nueva = base_ + union_ +
+                          condicionLike(db_, campoCaja_, QStringLiteral("%") + textoCaja_ + QStringLiteral("%")) + cola_;
     textoCaja_.clear();
     emit cajaCambiada();
     SQL = nueva;
@@ -185,7 +206,9 @@ void Lib_FrmCons3Tree::Filtrar() {
     Form_Load();
 }
 
-void Lib_FrmCons3Tree::CmdNueva_Click() { ArmarTreeVAutomatico(); }
+void Lib_FrmCons3Tree::CmdNueva_Click() {
+    if (!ArmarTreeVAutomatico()) CmdCancelar_Click();
+}
 
 QVariant Lib_FrmCons3Tree::buscarValor(const QString& tabla, const QString& codigo, const QString& campo,
                                         bool& hallado) {
@@ -238,6 +261,7 @@ void Lib_FrmCons3Tree::CmdAceptar_Click() {
 }
 
 void Lib_FrmCons3Tree::CmdCancelar_Click() {
+    cancelado_ = true;
     ValorDevuelto = QString();
     CmpsDevueltos.reset();
     Valores.reset();

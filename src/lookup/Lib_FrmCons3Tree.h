@@ -54,6 +54,8 @@ public:
     // ================= the window =================
     QString Caption = QStringLiteral("Consulta...");
     bool oculto() const { return oculto_; }
+    // Hidden by a cancel, or by an aborted load, rather than by an accept.
+    bool cancelado() const { return cancelado_; }
     void Form_Load();
     void Form_Unload();
 
@@ -68,7 +70,8 @@ public:
     QString codigoDe(int nodo) const;
     // Index of the node with this key; -1 when none.
     int indiceDe(const QString& key) const;
-    void ArmarTreeVAutomatico();
+    // False when the operator chose to abort: the lookup is then left.
+    bool ArmarTreeVAutomatico();
 
     // ================= CmbSearch =================
     const QString& textoCaja() const { return textoCaja_; }
@@ -95,7 +98,13 @@ signals:
     void ocultar();
 
 private:
-    void agregarNodo(const QString& codigo, const QString& descripcion);
+    struct Repetidos {
+        int cuantos = 0;
+        QString primero;  // the first repeated code
+    };
+    void armar(Repetidos& repetidos);
+    // False when a node with that code is already in the tree.
+    bool agregarNodo(const QString& codigo, const QString& descripcion);
     void marcarHijos(int nodo, int nivel);
     QVariant buscarValor(const QString& tabla, const QString& codigo, const QString& campo, bool& hallado);
     void aceptar();
@@ -104,6 +113,7 @@ private:
     DB_Dll& db_;
     suite::LibUtilidades util_;
     bool oculto_ = false;
+    bool cancelado_ = false;
     std::vector<NodoConsulta> nodos_;
     QHash<QString, int> porClave_;  // case-folded key -> index
     bool treeCheckboxes_ = false;

@@ -2,6 +2,12 @@
 // incremental search, the F5 filter, accept with its look-ups, cancel.
 #include "BaseConsultas.h"
 
+#include "lookup/DialogoFrmCons3Tree.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+#include <deque>
+
 using namespace pruebas;
 
 namespace {
@@ -160,17 +166,91 @@ TEST_F(ArbolTest, CancelReleasesTheOutputs) {
     EXPECT_FALSE(f->CmpsDevueltos);
 }
 
-TEST_F(ArbolTest, ARepeatedCodeIsReportedAndCanBeSkipped) {
-    ui.messageAnswers = {suite::vbIgnore};
-    auto f = arbol("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO UNION ALL SELECT '11', 'Otra' ORDER BY 1, 2");
+TEST_F(ArbolTest, ARepeatedCodeIsReportedOnceAndAbortLeavesTheLookup) {
+    const QString sql = "SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO UNION ALL SELECT '11', 'Otra' UNION ALL "
+                        "SELECT '2', 'Otra más' ORDER BY 1, 2";
+    const QStringList entero = {"A<", "A1<A", "A11<A1", "A111<A11", "A12<A1", "A2<A"};
+    struct Caso {
+        const char* nombre;
+        std::deque<int> respuestas;
+        size_t mensajes;
+        bool abandonada;
+    };
+    const Caso casos[] = {
+        {"ignore skips every repeated row", {suite::vbIgnore}, 1, false},
+        {"abort leaves", {suite::vbAbort}, 1, true},
+        {"retry reads the rows again", {suite::vbRetry, suite::vbIgnore}, 2, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ui.shown.clear();
+        ui.messageAnswers = c.respuestas;
+        auto f = arbol(sql, "CODIGO");
+        ASSERT_EQ(ui.messages().size(), c.mensajes);
+        EXPECT_EQ(ui.messages()[0].text, "Ha ocurrido el Siguiente Error (35602) La clave no es única en la colección"
+                                         "\r\nFilas con código repetido: 2 (la primera con el código 11)");
+        EXPECT_TRUE(ui.messages()[0].title.contains("ArmarTreeVAutomatico"));
+        EXPECT_EQ(f->oculto(), c.abandonada);
+        EXPECT_EQ(f->cancelado(), c.abandonada);
+        if (c.abandonada) {
+            EXPECT_FALSE(f->Valores);
+            EXPECT_EQ(f->ValorDevuelto.toString(), "");
+        } else {
+            EXPECT_EQ(forma(*f), entero);
+        }
+    }
+
+    // A rebuild that meets a repeated code is left the same way.
+    base.exec({"CREATE TABLE ARBOL (CODIGO VARCHAR(10), DESCRIPCION NVARCHAR(40))",
+               "INSERT INTO ARBOL VALUES ('1', 'Uno'), ('2', 'Dos')"});
+    ui.shown.clear();
+    auto f = arbol("SELECT CODIGO, DESCRIPCION FROM ARBOL ORDER BY CODIGO", "CODIGO");
+    EXPECT_TRUE(ui.messages().empty());
+    base.exec({"INSERT INTO ARBOL VALUES ('1', 'Uno otra vez')"});
+    ui.messageAnswers = {suite::vbAbort};
+    f->CmdNueva_Click();
+    EXPECT_EQ(ui.messages().size(), 1u);
+    EXPECT_TRUE(f->oculto());
+    EXPECT_TRUE(f->cancelado());
+}
+
+// A tree asked for by table name: the automatic statement's first column is
+// whatever the table's last column is, here a deposit shared by many rows.
+TEST_F(ArbolTest, ATreeOnATableWithRepeatedCodesAsksOnceAndAbortOpensNoWindow) {
+    base.exec({"ALTER TABLE MA_POSICIONES ADD IDDEPOSITO INTEGER", "UPDATE MA_POSICIONES SET IDDEPOSITO = 1",
+               "INSERT INTO MA_POSICIONES VALUES ('E2', 'Estante 2', 1), ('F1', 'Frío 1', 2), ('F2', 'Frío 2', 2)"});
+    QStringList arboles;
+    guionArbol([&](Lib_FrmCons3Tree& f) {
+        DialogoFrmCons3Tree d(f);
+        d.show();
+        QTreeWidgetItem* raiz = d.TreeV()->topLevelItem(0);
+        for (int i = 0; i < raiz->childCount(); ++i) arboles << raiz->child(i)->text(0);
+        d.TreeV()->setCurrentItem(raiz->child(0));
+        d.CmdAceptar()->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+
+    ui.messageAnswers = {suite::vbAbort};
+    cons->CampoDevuelto = "IDPOSICION";
+    cons->ValorDevuelto = "antes";
+    cons->ConsultaSearch("MA_POSICIONES", nullptr, {}, nullptr, nullptr, {}, true);
     ASSERT_EQ(ui.messages().size(), 1u);
-    EXPECT_TRUE(ui.messages()[0].title.contains("ArmarTreeVAutomatico"));
-    EXPECT_EQ(forma(*f), QStringList({"A<", "A1<A", "A11<A1", "A111<A11", "A12<A1", "A2<A"}));
+    EXPECT_TRUE(ui.messages()[0].text.contains("(35602)"));
+    EXPECT_TRUE(ui.messages()[0].text.endsWith("Filas con código repetido: 3 (la primera con el código 1)"));
+    EXPECT_EQ(visto.arboles, 0);
+    EXPECT_EQ(cons->ValorDevuelto.toString(), "");
+    EXPECT_FALSE(cons->Valores);
+    EXPECT_EQ(cons->CampoDevuelto, "");
 
     ui.shown.clear();
-    ui.messageAnswers = {suite::vbAbort};
-    auto corto = arbol("SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO UNION ALL SELECT '11', 'Otra' ORDER BY 1, 2");
-    EXPECT_EQ(forma(*corto), QStringList({"A<", "A1<A", "A11<A1"}));
+    ui.messageAnswers = {suite::vbIgnore};
+    cons->CampoDevuelto = "CODIGO";
+    cons->ConsultaSearch("MA_POSICIONES", nullptr, {}, nullptr, nullptr, {}, true);
+    EXPECT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(visto.arboles, 1);
+    EXPECT_EQ(arboles, QStringList({"1 - Estante 1", "2 - Frío 1"}));
+    EXPECT_EQ(cons->ValorDevuelto.toString(), "1");  // the cost centre 1
+    ASSERT_TRUE(cons->Valores);
 }
 
 TEST_F(ArbolTest, NuevaBusquedaRebuildsFromTheFilteredStatement) {

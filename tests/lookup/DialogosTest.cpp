@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 using namespace pruebas;
@@ -129,6 +130,21 @@ TEST_F(DialogosTest, TheTreeWindowShowsNodesAndChecksDown) {
     tecla(d.CmbSearch()->lineEdit(), Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());
     EXPECT_FALSE(f.Valores);
+}
+
+TEST_F(DialogosTest, AnAbortedRebuildClosesTheTreeWindowAsACancel) {
+    base.exec({"CREATE TABLE ARBOL (CODIGO VARCHAR(10), DESCRIPCION NVARCHAR(40))", "INSERT INTO ARBOL VALUES ('1', 'Uno')"});
+    Lib_FrmCons3Tree f(sesion->db());
+    f.SQL = "SELECT CODIGO, DESCRIPCION FROM ARBOL ORDER BY CODIGO";
+    f.Form_Load();
+    DialogoFrmCons3Tree d(f);
+    d.show();
+    base.exec({"INSERT INTO ARBOL VALUES ('1', 'Otra')"});
+    ui.messageAnswers = {suite::vbAbort};
+    d.CmdNueva()->click();
+    EXPECT_EQ(ui.messages().size(), 1u);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
 }
 
 }  // namespace
