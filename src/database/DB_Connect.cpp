@@ -72,6 +72,13 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         if (!pasoDialogoAcceso()) return;
         pasoCadenaConexion();
     }
+    // The provider names the platform the string opens, so that nothing that
+    // reads it takes an Oracle connection (a "#" server) for SQL Server, or
+    // the other way round.
+    if (suite::containsNoCase(gConnString, QStringLiteral("ORACLE")))
+        gProveedor = kProveedorOracle;
+    else if (suite::containsNoCase(gProveedor, QStringLiteral("ORACLE")))
+        gProveedor = pSQLOLEDB();
 
     // One handler for the whole operation: reopen once over an open
     // connection, offer a retry with the dialog, or give up.

@@ -1,15 +1,13 @@
 // Sending statements and opening recordsets: every statement of the program passes here.
 #include "database/DB_Dll.h"
 
+#include "database/GuionOracle.h"
 #include "suitelib/Steps.h"
 #include "suitelib/Text.h"
-
-#include <array>
 
 namespace {
 
 using suite::containsNoCase;
-using suite::indexOfNoCase;
 using suite::replaceNoCase;
 
 constexpr long kNativoTruncado = 8152;    // string data would be truncated: a warning
@@ -17,76 +15,26 @@ constexpr long kAvisoOracle = 265929;     // the Oracle provider's informational
 
 bool esTransaccion(const QString& s) { return containsNoCase(s, QStringLiteral("TRANS")); }
 
-// The keywords that start a statement of an Oracle script, in the order they are tried.
-const std::array<QString, 12>& palabrasInicio() {
-    static const std::array<QString, 12> lista = {
-        QStringLiteral("INSERT "),      QStringLiteral("DELETE "),   QStringLiteral("UPDATE "),
-        QStringLiteral("CREATE "),      QStringLiteral("DROP "),     QStringLiteral("ALTER "),
-        QStringLiteral("SET TRANSACTION"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
-        QStringLiteral("IF NOT EXIST"), QStringLiteral("IF EXIST"),  QStringLiteral("GRANT "),
-    };
-    return lista;
-}
-
-// Smallest position at or after `desde` where any keyword starts; -1 when none.
-qsizetype proximaPalabra(const QString& s, qsizetype desde) {
-    qsizetype menor = -1;
-    for (const QString& p : palabrasInicio()) {
-        const qsizetype i = indexOfNoCase(s, p, desde);
-        if (i >= 0 && (menor < 0 || i < menor)) menor = i;
-    }
-    return menor;
-}
-
 }  // namespace
 
 void DB_Dll::ejecutarGuionOracle(QString& S, long& RecordsAffected) {
-    const QString crlf = QStringLiteral("\r\n");
-    const std::pair<QString, QString> normalizar[] = {
-        {QStringLiteral("SET NOCOUNT ON"), QString()},
-        {QStringLiteral("SET NOCOUNT OFF"), QString()},
-        {QStringLiteral(" GO "), QStringLiteral(" ")},
-        {crlf + QStringLiteral("GO "), QStringLiteral(" ")},
-        {crlf + QStringLiteral("GO "), QStringLiteral(" ")},
-        {crlf + QStringLiteral("GO") + crlf, QStringLiteral(" ")},
-        {QStringLiteral("\r"), QStringLiteral(" ")},
-        {crlf, QStringLiteral(" ")},
-        {QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("SET TRANSACTION")},
-        {QStringLiteral("BEGIN TRANS"), QStringLiteral("SET TRANSACTION")},
-        {QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("COMMIT")},
-        {QStringLiteral("COMMIT TRANS"), QStringLiteral("COMMIT")},
-        {QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("ROLLBACK")},
-        {QStringLiteral("ROLLBACK TRANS"), QStringLiteral("ROLLBACK")},
-    };
-    for (const auto& [buscar, poner] : normalizar) S = replaceNoCase(S, buscar, poner);
-
+    const QList<PiezaGuion> piezas = dividirGuionOracle(S);
+    S.clear();
     ado::Connection& cnn = gCnn();
-    for (qsizetype inicio = proximaPalabra(S, 0); inicio >= 0;) {
-        const qsizetype siguiente = proximaPalabra(S, inicio + 1);
-        QString sentencia = (siguiente < 0 ? S.mid(inicio) : S.mid(inicio, siguiente - inicio)).trimmed();
-        if (suite::equalsNoCase(sentencia, QStringLiteral("SET TRANSACTION"))) {
-            cnn.BeginTrans();
-        } else if (suite::equalsNoCase(sentencia, QStringLiteral("COMMIT"))) {
-            cnn.CommitTrans();
-        } else if (suite::equalsNoCase(sentencia, QStringLiteral("ROLLBACK"))) {
-            cnn.RollbackTrans();
-        } else {
-            sentencia = ORACLE_Dicc(sentencia);
-            if (containsNoCase(sentencia, QStringLiteral("SET NOCOUNT")) ||
-                containsNoCase(sentencia, QStringLiteral("IF NOT EXIST")))
-                sentencia.clear();
-            if (!sentencia.trimmed().isEmpty()) {
-                long filas = 0;
-                cnn.Execute(sentencia, &filas, -1);
-                RecordsAffected += filas;
-            }
-        }
-        if (siguiente < 0) {
-            S.clear();
+    for (const PiezaGuion& p : piezas) {
+        switch (p.tipo) {
+        case PiezaGuion::Tipo::Comenzar: cnn.BeginTrans(); break;
+        case PiezaGuion::Tipo::Confirmar: cnn.CommitTrans(); break;
+        case PiezaGuion::Tipo::Deshacer: cnn.RollbackTrans(); break;
+        case PiezaGuion::Tipo::Sentencia: {
+            const QString sentencia = ORACLE_Dicc(p.texto);
+            if (sentencia.trimmed().isEmpty()) break;
+            long filas = 0;
+            cnn.Execute(sentencia, &filas, -1);
+            RecordsAffected += filas;
             break;
         }
-        S = S.mid(siguiente);
-        inicio = 0;
+        }
     }
     if (cnn.GetErrors().Count() == 1 && cnn.GetErrors().Item(0).Number == kAvisoOracle) cnn.GetErrors().Clear();
 }
@@ -110,7 +58,7 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected) {
     long numero = 0;
     QString descripcion;
     try {
-        if (containsNoCase(cnn.ConnectionString(), QStringLiteral("ORACLE"))) {
+        if (isOracle()) {
             QString guion = SentenciaSQL;
             ejecutarGuionOracle(guion, RecordsAffected);
         } else {
@@ -131,6 +79,17 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected) {
     if (truncadoSolamente(cnn.GetErrors().Count())) {
         cnn.GetErrors().Clear();
         return;
+    }
+    // Callers learn the outcome from the error collection: a failure the
+    // provider did not record there (a statement that could not be
+    // translated, for one) goes in too, or the statement would pass for done.
+    if (cnn.GetErrors().Count() == 0) {
+        ado::Error e;
+        e.SQLState = QStringLiteral("HY000");
+        e.Number = numero;
+        e.Description = descripcion;
+        e.Source = QStringLiteral("DB_Dll");
+        cnn.GetErrors().Add(e);
     }
     const bool silenciosa = numero == ado::hrUnspecified || numero == ado::hrIntegrity ||
                             numero == ado::hrNoSuchTable || numero == ado::hrCommandText;
@@ -154,8 +113,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Co
             [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
             [&] { conexion = ConexionActiva ? ConexionActiva : &gCnn(); },
             [&] {
-                const bool oracle = indexOfNoCase(gCnn().ConnectionString(), QStringLiteral("ORACLE")) > 0;
-                const QString fuente = oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+                const QString fuente = isOracle() && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
                 Lrcs.Open(fuente, conexion, CursorType, LockType, Options);
             },
         },

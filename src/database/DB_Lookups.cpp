@@ -64,8 +64,8 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
 }
 
 // The two existence tests differ only in their query: ExisteEnTabla asks for
-// TOP 1 and goes through the synonym rewrite (and, on its own recordset, the
-// Oracle one); ExisteEnTablaST sends its query as built.
+// TOP 1 and goes through the synonym and Oracle rewrites; ExisteEnTablaST
+// sends its query as built.
 bool DB_Dll::existeClave(bool reescrita, const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
                          ado::Recordset* Lrcs, int Tipodato, const QString& Condicion, bool SoloLectura) {
     bool existe = false;
@@ -86,7 +86,8 @@ bool DB_Dll::existeClave(bool reescrita, const QString& Tabla, const QString& Va
                     if (Lrcs->State() != ado::adStateClosed) Lrcs->Close();
                     const long cursor = SoloLectura ? long(ado::adOpenForwardOnly) : Lrcs->CursorType();
                     const long bloqueo = SoloLectura ? long(ado::adLockReadOnly) : Lrcs->LockType();
-                    Lrcs->Open(q, &gCnn(), cursor, bloqueo);
+                    // The caller's recordset needs Oracle's dialect as much as ours: TOP means nothing there.
+                    Lrcs->Open(reescrita ? ORACLE_Dicc(q) : q, &gCnn(), cursor, bloqueo);
                     existe = tieneFila(*Lrcs);
                 }
             },
@@ -182,7 +183,7 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
 }
 
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
-    if (suite::containsNoCase(gProveedor, QStringLiteral("ORACLE"))) return true;
+    if (isOracle()) return true;
     bool existe = false;
     std::unique_ptr<ado::Recordset> esquema;
     suite::runSteps(

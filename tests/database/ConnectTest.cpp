@@ -6,15 +6,18 @@
 using Conexion = DbPrueba;
 
 TEST_F(Conexion, CadenasArmadasDesdeLosCampos) {
+    // The provider follows the string that is opened: whoever reads it
+    // afterwards must not take one platform for the other.
     struct Caso {
-        QString servidor, base, usuario, password, extendido, proveedor, cadena;
+        QString servidor, base, usuario, password, extendido, proveedor, cadena, proveedorFinal;
     };
+    const QString ora = "OraOLEDB.Oracle.1";
     const Caso casos[] = {
-        {"SRV", "CONTA", "sa", "", "", "", "PROVIDER=SQLOLEDB;Server=SRV;Database =CONTA;UId=sa;Pwd=;"},
-        {"SRV", "CONTA", "sa", "x", "App=Cendral;", "OraOLEDB.Oracle.1",
-         "PROVIDER=SQLOLEDB;Server=SRV;Database =CONTA;UId=sa;Pwd=x;App=Cendral;"},
-        {"#", "ORCL", "conta", "clave", "App=X;", "", "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=conta;Password=clave;"},
-        {"#ORA1", "ORCL", "conta", "", "", "", "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=conta;Password=;"},
+        {"SRV", "CONTA", "sa", "", "", "", "PROVIDER=SQLOLEDB;Server=SRV;Database =CONTA;UId=sa;Pwd=;", "SQLOLEDB"},
+        {"SRV", "CONTA", "sa", "x", "App=Cendral;", ora,
+         "PROVIDER=SQLOLEDB;Server=SRV;Database =CONTA;UId=sa;Pwd=x;App=Cendral;", "SQLOLEDB"},
+        {"#", "ORCL", "conta", "clave", "App=X;", "", "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=conta;Password=clave;", ora},
+        {"#ORA1", "ORCL", "conta", "", "", "SQLOLEDB", "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=conta;Password=;", ora},
     };
     for (const Caso& c : casos) {
         RecordingConnection& cnn = grabadoraCerrada();
@@ -31,7 +34,7 @@ TEST_F(Conexion, CadenasArmadasDesdeLosCampos) {
         EXPECT_EQ(cnn.CursorLocation(), 3);
         EXPECT_TRUE(db.gOpenFlag);
         EXPECT_TRUE(db.gEsAdmin);  // no check asked for
-        EXPECT_EQ(db.gProveedor, c.proveedor.isEmpty() ? "SQLOLEDB" : c.proveedor);
+        EXPECT_EQ(db.gProveedor, c.proveedorFinal);
     }
     EXPECT_TRUE(ui.shown.empty());
 }
@@ -273,4 +276,17 @@ TEST_F(ServidorMudo, RespuestaSiMuestraElDialogoYReintenta) {
     EXPECT_EQ(ui.messages().size(), 1u);
     EXPECT_FALSE(db.gOpenFlag);
     EXPECT_EQ(db.gCnn().State(), 0);
+}
+
+// Started with "@Server=#...", the string is Oracle's before the provider is
+// known: the provider, and every dialect decision, follow the string.
+TEST_F(Conexion, UnaCadenaOracleDadaHaceOracleAlProveedor) {
+    RecordingConnection& cnn = grabadoraCerrada();
+    db.gProveedor.clear();
+    db.gServidor = "ORCL1";
+    db.OpenServerADODB(false, 3, oracle(), false);
+    EXPECT_EQ(cnn.calls, QStringList{"Open " + oracle()});
+    EXPECT_EQ(db.gProveedor, "OraOLEDB.Oracle.1");
+    EXPECT_TRUE(db.isOracle());
+    EXPECT_EQ(db.dialecto(), DialectoSql::Oracle);
 }

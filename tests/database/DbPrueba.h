@@ -3,6 +3,7 @@
 // messages, logging into a temporary folder, optionally over a recording connection.
 #include "RecordingConnection.h"
 #include "database/DB_Dll.h"
+#include "support/QtPrinters.h"
 #include "suitelib/ScriptedInteraction.h"
 
 #include <QTemporaryDir>

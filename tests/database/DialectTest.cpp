@@ -75,10 +75,6 @@ TEST_F(DiccionarioOracle, EjemplosDeCadaReescritura) {
         {"", ""},
         {"SELECT LEN (X) FROM T", "SELECT LENGTH(X) FROM T"},
         {"SELECT LEN(X), LEN    (Y) FROM T", "SELECT LENGTH(X), LENGTH(Y) FROM T"},
-        {"SELECT TOP 10 * FROM T WHERE A=1 ORDER BY B", "SELECT  * FROM T WHERE A=1    AND ROWNUM <= 10  ORDER BY B"},
-        {"SELECT TOP 5 A FROM T", "SELECT  A FROM T  WHERE ROWNUM <= 5  "},
-        {"SELECT TOP 3 A, COUNT(*) FROM T GROUP BY A ORDER BY A",
-         "SELECT  A, COUNT(*) FROM T    WHERE ROWNUM <= 3  GROUP BY A ORDER BY A "},
         {"SELECT [Nro Asiento] FROM T", "SELECT \"Nro Asiento\" FROM T"},
         {"SELECT * FROM T WHERE F = '31/12/2025'", "SELECT * FROM T WHERE F = TO_DATE('31/12/2025','DD/MM/YYYY')"},
         {"SELECT * FROM T WHERE F BETWEEN '1/2/2025' AND '28-02-2025'",
@@ -88,9 +84,8 @@ TEST_F(DiccionarioOracle, EjemplosDeCadaReescritura) {
         {"SELECT * FROM T WHERE F = '01/01/2025' OR G = '01/01/2025'",
          "SELECT * FROM T WHERE F = TO_DATE('01/01/2025','DD/MM/YYYY') OR G = TO_DATE('01/01/2025','DD/MM/YYYY')"},
         {"SELECT * FROM T WHERE C = '1.01' AND Y = '2025'", "SELECT * FROM T WHERE C = '1.01' AND Y = '2025'"},
-        {"SELECT Charindex('a', X) FROM T", "SELECT InStr('a', X) FROM T"},
         {"SELECT CONVERT(NVARCHAR, FECHA, 103) FROM T", "SELECT TO_CHAR( FECHA, 'DD/MM/YYYY') FROM T"},
-        // Only a 103 whose nearest parenthesis opens a TO_CHAR is a date style.
+        // Only a 103 in the style place of a conversion to text is a date style.
         {"SELECT CONVERT(INT, X), CONVERT(NVARCHAR, Y) FROM T WHERE Z IN (103)",
          "SELECT TO_NUMBER( X), TO_CHAR( Y) FROM T WHERE Z IN (103)"},
         {"SELECT * FROM T WHERE A = ''", "SELECT * FROM T WHERE A  IS NULL "},
@@ -101,9 +96,92 @@ TEST_F(DiccionarioOracle, EjemplosDeCadaReescritura) {
     for (const Caso& c : casos) EXPECT_EQ(db.ORACLE_Dicc(c.entrada), c.salida) << c.entrada.toStdString();
 }
 
-TEST_F(DiccionarioOracle, TopDentroDeOtraPalabraTambienLimita) {
+// Oracle numbers rows before it orders, groups or removes duplicates: the
+// limit must be applied to the finished SELECT, or a typed search misses rows.
+TEST_F(DiccionarioOracle, ElLimiteDeFilasSeAplicaDespuesDeOrdenar) {
     db.gConnString = oracle();
-    EXPECT_TRUE(db.ORACLE_Dicc("SELECT DESKTOP FROM T WHERE A=1").contains("ROWNUM <="));
+    struct Caso {
+        QString entrada, salida;
+    };
+    const Caso casos[] = {
+        {"SELECT TOP 10 * FROM T WHERE A=1 ORDER BY B", "SELECT * FROM (SELECT * FROM T WHERE A=1 ORDER BY B) WHERE ROWNUM <= 10"},
+        {"SELECT TOP 1000 DESCRIPCION, IDARTICULO FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'AC%' ORDER BY DESCRIPCION",
+         "SELECT * FROM (SELECT DESCRIPCION, IDARTICULO FROM V_MA_ARTICULOS WHERE DESCRIPCION LIKE 'AC%' ORDER BY "
+         "DESCRIPCION) WHERE ROWNUM <= 1000"},
+        {"SELECT TOP 3 A, COUNT(*) AS N FROM T GROUP BY A ORDER BY A",
+         "SELECT * FROM (SELECT A, COUNT(*) AS N FROM T GROUP BY A ORDER BY A) WHERE ROWNUM <= 3"},
+        {"select distinct top 5 A from T", "SELECT * FROM (select distinct A from T) WHERE ROWNUM <= 5"},
+        {"SELECT TOP (7) A FROM T ORDER BY A DESC", "SELECT * FROM (SELECT A FROM T ORDER BY A DESC) WHERE ROWNUM <= 7"},
+        // Without an order, the limit goes into the SELECT's own WHERE; an OR there keeps its own parentheses.
+        {"SELECT TOP 5 A FROM T", "SELECT A FROM T WHERE ROWNUM <= 5"},
+        {"SELECT TOP 1 * FROM T WHERE A=1 OR B=2", "SELECT * FROM T WHERE (A=1 OR B=2) AND ROWNUM <= 1"},
+        // A limited subquery is limited on its own.
+        {"SELECT * FROM T WHERE ID IN (SELECT TOP 1 ID FROM U ORDER BY F DESC) ORDER BY ID",
+         "SELECT * FROM T WHERE ID IN (SELECT * FROM (SELECT ID FROM U ORDER BY F DESC) WHERE ROWNUM <= 1) ORDER BY ID"},
+        // A word that merely holds "top", or "top" inside a literal, limits nothing.
+        {"SELECT DESKTOP FROM T WHERE A=1", "SELECT DESKTOP FROM T WHERE A=1"},
+        {"SELECT * FROM T WHERE N = 'TOP 5'", "SELECT * FROM T WHERE N = 'TOP 5'"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(db.ORACLE_Dicc(c.entrada), c.salida) << c.entrada.toStdString();
+}
+
+// A bracketed name that needs no quotes goes unquoted, so that Oracle reads it
+// in upper case as it keeps names created without quotes.
+TEST_F(DiccionarioOracle, NombresEntreCorchetes) {
+    db.gConnString = oracle();
+    struct Caso {
+        QString entrada, salida;
+    };
+    const Caso casos[] = {
+        {"SELECT [Codigo], [Descripcion] FROM [MA_CUENTAS]", "SELECT Codigo, Descripcion FROM MA_CUENTAS"},
+        {"SELECT [Nro Asiento], [Año], [1er] FROM T", "SELECT \"Nro Asiento\", \"Año\", \"1er\" FROM T"},
+        {"SELECT [Date], [Level], [Comment] FROM T", "SELECT \"Date\", \"Level\", \"Comment\" FROM T"},
+        {"SELECT * FROM T WHERE N LIKE '[abc]%'", "SELECT * FROM T WHERE N LIKE '[abc]%'"},
+        {"SELECT \"Mixto\" FROM T", "SELECT \"Mixto\" FROM T"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(db.ORACLE_Dicc(c.entrada), c.salida) << c.entrada.toStdString();
+}
+
+TEST_F(DiccionarioOracle, NadaDentroDeUnLiteralSeReescribe) {
+    db.gConnString = oracle();
+    const QString s =
+        "UPDATE T SET N = 'LEN(x) ISNULL( [y] CONVERT(NVARCHAR, z) = '''' TOP 5 Charindex(a, b)' WHERE K = 'Pago a Walter'";
+    EXPECT_EQ(db.ORACLE_Dicc(s), s);
+}
+
+TEST_F(DiccionarioOracle, FechasConHoraYLasYaEscritasParaOracle) {
+    db.gConnString = oracle();
+    struct Caso {
+        QString entrada, salida;
+    };
+    const Caso casos[] = {
+        // The time is part of the value: it must not be lost on the way.
+        {"UPDATE T SET F = '05/03/2007 14:30' WHERE ID = 1",
+         "UPDATE T SET F = TO_DATE('05/03/2007 14:30:00','DD/MM/YYYY HH24:MI:SS') WHERE ID = 1"},
+        {"SELECT * FROM T WHERE F >= '2026-03-02'", "SELECT * FROM T WHERE F >= TO_DATE('02/03/2026','DD/MM/YYYY')"},
+        // What the program's own date helper writes for Oracle goes through untouched.
+        {"SELECT * FROM T WHERE " + condicionDia("F", QDate(2026, 3, 2), DialectoSql::Oracle),
+         "SELECT * FROM T WHERE " + condicionDia("F", QDate(2026, 3, 2), DialectoSql::Oracle)},
+        {"UPDATE T SET F = " + literalFecha(QDateTime(QDate(2007, 3, 5), QTime(14, 30)), DialectoSql::Oracle),
+         "UPDATE T SET F = TO_DATE('2007-03-05 14:30:00','YYYY-MM-DD HH24:MI:SS')"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(db.ORACLE_Dicc(c.entrada), c.salida) << c.entrada.toStdString();
+}
+
+TEST_F(DiccionarioOracle, FuncionesConOtrosArgumentosEnOracle) {
+    db.gConnString = oracle();
+    struct Caso {
+        QString entrada, salida;
+    };
+    const Caso casos[] = {
+        // CHARINDEX(what, where) is InStr(where, what).
+        {"SELECT Charindex('a', X) FROM T", "SELECT InStr(X, 'a') FROM T"},
+        {"SELECT CHARINDEX('-', CODIGO, 3) FROM T", "SELECT InStr(CODIGO, '-', 3) FROM T"},
+        {"SELECT * FROM T WHERE CONVERT(NVARCHAR(4000),F) LIKE '%A%'", "SELECT * FROM T WHERE TO_CHAR(F) LIKE '%A%'"},
+        {"SELECT CONVERT(DATETIME, X) FROM T", "SELECT CONVERT(DATETIME, X) FROM T"},
+        {"SELECT * FROM T WHERE A <> '' AND B != ''", "SELECT * FROM T WHERE A  IS NOT NULL  AND B  IS NOT NULL "},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(db.ORACLE_Dicc(c.entrada), c.salida) << c.entrada.toStdString();
 }
 
 TEST_F(DiccionarioOracle, UnLiteralSinCerrarFallaHaciaElLlamador) {

@@ -82,6 +82,64 @@ TEST_F(Ejecucion, GuionesOracleSeCortanEnSentenciasYTransacciones) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
+// Only the script's own words cut it: a key such as 'Pago a Walter Díaz'
+// holds "alter ", and a literal may hold GO or line breaks that are data.
+TEST_F(Ejecucion, GuionesOracleSoloSeCortanFueraDeLasComillas) {
+    struct Caso {
+        QString guion;
+        QStringList llamadas;
+    };
+    const QString crlf = "\r\n";
+    const Caso casos[] = {
+        {"UPDATE MA_PAGOS SET TRANSMISION = 0 WHERE CONCEPTO = 'Pago a Walter Díaz' AND NRO = 7",
+         {"Execute UPDATE MA_PAGOS SET TRANSMISION = 0 WHERE CONCEPTO = 'Pago a Walter Díaz' AND NRO = 7"}},
+        {"UPDATE A SET N = 'x" + crlf + "GO" + crlf + "y COMMIT TRANSACTION' WHERE ID = 1" + crlf + "GO" + crlf +
+             "DELETE FROM B WHERE N = '[insert] '' update'",
+         {"Execute UPDATE A SET N = 'x" + crlf + "GO" + crlf + "y COMMIT TRANSACTION' WHERE ID = 1",
+          "Execute DELETE FROM B WHERE N = '[insert] '' update'"}},
+        {"UPDATE [Mi Tabla] SET [Alter] = 1 -- update later" + crlf + "UPDATE B SET Y=2",
+         {"Execute UPDATE \"Mi Tabla\" SET \"Alter\" = 1 -- update later", "Execute UPDATE B SET Y=2"}},
+        // Keywords that belong to the statement around them.
+        {"CREATE TABLE H (ID INT REFERENCES P (ID) ON DELETE CASCADE) GRANT SELECT, INSERT, UPDATE ON H TO OPERADOR",
+         {"Execute CREATE TABLE H (ID INT REFERENCES P (ID) ON DELETE CASCADE)",
+          "Execute GRANT SELECT, INSERT, UPDATE ON H TO OPERADOR"}},
+        {"ALTER TABLE H DROP COLUMN X ALTER TABLE H ADD Y INT", {"Execute ALTER TABLE H DROP COLUMN X", "Execute ALTER TABLE H ADD Y INT"}},
+        // An existence test is SQL Server's own; the statement it guards runs by itself.
+        {"IF EXISTS (SELECT * FROM TABS WHERE TABLE_NAME='X') DROP TABLE X", {"Execute DROP TABLE X"}},
+        {"begin tran update a set x=1 commit tran", {"BeginTrans", "Execute update a set x=1", "CommitTrans"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guion.toStdString());
+        RecordingConnection& cnn = grabadora(oracle());
+        QString s = c.guion;
+        long filas = 0;
+        db.EjecutaConsultaSQL(s, filas);
+        EXPECT_EQ(cnn.calls, c.llamadas);
+        EXPECT_EQ(cnn.GetErrors().Count(), 0);
+    }
+    EXPECT_TRUE(ui.shown.empty());
+}
+
+// A statement that cannot even be translated did not run: the caller, who
+// reads the error collection, must see a failure and not count it done.
+TEST_F(Ejecucion, UnaSentenciaQueNoSePuedeTraducirDejaSuError) {
+    RecordingConnection& cnn = grabadora(oracle());
+    QString s = "UPDATE A SET TRANSMISION = 0 WHERE K = 'sin cerrar";
+    long filas = 0;
+    db.EjecutaConsultaSQL(s, filas);
+    EXPECT_TRUE(cnn.calls.isEmpty());
+    EXPECT_EQ(filas, 0);
+    ASSERT_EQ(cnn.GetErrors().Count(), 1);
+    EXPECT_EQ(cnn.GetErrors().Item(0).Number, ado::errInvalidCall);
+    EXPECT_TRUE(ui.shown.empty());  // "TRANS" in the text: the caller reports it
+
+    s = "UPDATE A SET X = 0 WHERE K = 'sin cerrar";
+    db.EjecutaConsultaSQL(s, filas);
+    EXPECT_EQ(cnn.GetErrors().Count(), 1);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].title, "Aviso al operador!!!");
+}
+
 TEST_F(Ejecucion, EnOracleUnaSentenciaQueFallaTerminaElGuionYLaTransaccionQuedaAbierta) {
     RecordingConnection& cnn = grabadora(oracle());
     cnn.alEjecutar = [&](const QString& t) {
@@ -180,7 +238,7 @@ TEST_F(Ejecucion, AbrirRecordsetReescribeSinonimosYTraduceSoloEnOracle) {
     s = "SELECT TOP 1 * FROM MA_CUENTAS WHERE X=1";
     db.AbrirRecordset(s, rs);
     EXPECT_EQ(s, "SELECT TOP 1 * FROM SS_MA_CUENTAS WHERE X=1");  // the translation is not written back
-    EXPECT_EQ(ora.calls.last(), "Abrir SELECT  * FROM SS_MA_CUENTAS WHERE X=1  AND ROWNUM <= 1  ");
+    EXPECT_EQ(ora.calls.last(), "Abrir SELECT * FROM SS_MA_CUENTAS WHERE (X=1) AND ROWNUM <= 1");
     s = "SELECT LEN (A) FROM T";
     db.AbrirRecordset(s, rs, nullptr, 0, 1, -1, false);
     EXPECT_EQ(ora.calls.last(), "Abrir SELECT LEN (A) FROM T");

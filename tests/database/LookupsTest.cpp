@@ -34,7 +34,7 @@ TEST_F(Consultas, ExisteEnTablaArmaLaConsultaDeCadaTipo) {
     EXPECT_TRUE(ui.shown.empty());
 }
 
-TEST_F(Consultas, ExisteEnTablaUsaSinonimosYEnOracleTraduceSoloSinRecordsetDelLlamador) {
+TEST_F(Consultas, ExisteEnTablaUsaSinonimosYEnOracleTraduce) {
     RecordingConnection& cnn = grabadora();
     db.gEsAdmin = false;
     cnn.resultados.push_back({"SS_MA_CUENTAS", {{{"Codigo", ado::adVarWChar, 20}}, {{QString("1.01")}}}});
@@ -44,10 +44,11 @@ TEST_F(Consultas, ExisteEnTablaUsaSinonimosYEnOracleTraduceSoloSinRecordsetDelLl
     RecordingConnection& ora = grabadora(oracle());
     db.gEsAdmin = true;
     db.ExisteEnTabla("MA_CUENTAS", "1.01");
-    EXPECT_EQ(ora.calls.last(), "Abrir SELECT   * FROM MA_CUENTAS WHERE LTRIM(RTRIM(Codigo)) ='1.01'  AND ROWNUM <= 1  ");
+    EXPECT_EQ(ora.calls.last(), "Abrir SELECT * FROM MA_CUENTAS WHERE (LTRIM(RTRIM(Codigo)) ='1.01') AND ROWNUM <= 1");
+    // The caller's recordset is opened in Oracle's dialect too: TOP means nothing there.
     ado::Recordset rs;
     db.ExisteEnTabla("MA_CUENTAS", "1.01", "Codigo", &rs);
-    EXPECT_EQ(ora.calls.last(), "Abrir SELECT TOP 1  * FROM MA_CUENTAS WHERE LTRIM(RTRIM(Codigo)) ='1.01'");
+    EXPECT_EQ(ora.calls.last(), "Abrir SELECT * FROM MA_CUENTAS WHERE (LTRIM(RTRIM(Codigo)) ='1.01') AND ROWNUM <= 1");
 }
 
 TEST_F(Consultas, ElRecordsetDelLlamadorQuedaAbiertoConSuCursorCuandoNoEsSoloLectura) {
