@@ -132,7 +132,8 @@ void Connection::openSqlite(const DriverTarget& target) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d_->name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs(commandTimeout_)));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs(commandTimeout_)) +
+                             (mode_ == adModeRead ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
         if (!db.open()) {
             failure = db.lastError().databaseText();
         } else {
@@ -187,7 +188,8 @@ void Connection::openOdbc(DriverTarget& target, const QString& user, const QStri
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d_->name);
         db.setDatabaseName(qtOdbcName(odbc));
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(target.loginTimeout));
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(target.loginTimeout) +
+                             (mode_ == adModeRead ? QStringLiteral(";SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY") : QString()));
         if (!db.open()) {
             failure = detail::connectionErrors(db, engine, true);
             for (Error& e : failure)

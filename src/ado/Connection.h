@@ -24,6 +24,7 @@ enum class Engine { None, SqlServer, Oracle, Sqlite, OtherOdbc };
 
 enum CursorLocation : long { adUseServer = 2, adUseClient = 3 };
 enum SchemaEnum : int { adSchemaColumns = 4, adSchemaTables = 20 };
+enum ConnectModeEnum : long { adModeUnknown = 0, adModeRead = 1, adModeReadWrite = 3 };
 
 class Connection {
 public:
@@ -60,6 +61,11 @@ public:
     virtual void SetDefaultDatabase(const QString& name);
     QString ConnectionString() const { return connectionString_; }
     void SetConnectionString(const QString& s) { connectionString_ = s; }
+    // Set before Open. adModeRead opens a connection that cannot write:
+    // SQLite opens the file read-only (no statement can turn that off),
+    // ODBC asks the driver for read-only access.
+    long Mode() const { return mode_; }
+    void SetMode(long mode) { mode_ = mode; }
 
     // Schema rowsets: adSchemaTables (TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME,
     // TABLE_TYPE) and adSchemaColumns (TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME,
@@ -108,6 +114,7 @@ private:
     long isolationLevel_ = 4096;
     Engine engine_ = Engine::None;
     bool useStatementCache_ = true;
+    long mode_ = adModeUnknown;
 };
 
 }  // namespace ado
