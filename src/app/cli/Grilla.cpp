@@ -38,6 +38,10 @@ Comando comandoGrilla() {
                   "página pedida y escribe sus celdas (la columna de número de fila y cada columna\n"
                   "visible) separadas por tabuladores, con la línea de títulos primero. La grilla\n"
                   "pagina por la columna clave ID, que la consulta debe incluir.\n"
+                  "\n"
+                  "La consulta sólo lee: debe ser una sola sentencia SELECT. Cualquier otra cosa\n"
+                  "(DELETE, DROP, PRAGMA, ATTACH, VACUUM, SELECT ... INTO, varias sentencias) se\n"
+                  "rechaza con estado 2 sin ejecutarse, y la base se abre sólo para lectura.\n"
                   "\n") +
               ayudaOpcionesGrilla() +
               QStringLiteral(

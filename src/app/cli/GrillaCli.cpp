@@ -1,5 +1,6 @@
 #include "app/cli/GrillaCli.h"
 
+#include "app/cli/ConsultaLectura.h"
 #include "grid/KvDbGrid.h"
 #include "startup/Cierre.h"
 #include "startup/Inicio.h"
@@ -174,9 +175,20 @@ int ejecutarConGrilla(Contexto& ctx, const QString& quien, const std::function<i
         ctx.errores << quien << ": " << error << "\nMás información: " << quien << " --help\n" << Qt::flush;
         return UsoIncorrecto;
     }
-    const QString sql = ctx.args.posicionales().front();
-    if (sql.trimmed().isEmpty()) {
+    const QString escrita = ctx.args.posicionales().front();
+    if (escrita.trimmed().isEmpty()) {
         ctx.errores << quien << ": la consulta está vacía.\n" << Qt::flush;
+        return UsoIncorrecto;
+    }
+    // These commands read. Anything but one SELECT is refused before the
+    // database is even opened (an ATTACH or a VACUUM INTO would write files
+    // even through a read-only connection).
+    QString motivo;
+    const QString sql = consultaDeLectura(escrita, &motivo);
+    if (sql.isEmpty()) {
+        ctx.errores << quien << ": sólo se admiten consultas SELECT que leen datos; " << motivo
+                    << ". No se ejecutó nada.\n"
+                    << Qt::flush;
         return UsoIncorrecto;
     }
 
@@ -184,11 +196,15 @@ int ejecutarConGrilla(Contexto& ctx, const QString& quien, const std::function<i
     ConsolaVigilada ui(false, ctx.archivoEntrada, ctx.archivoErrores);
     ui.setInteractive(ctx.terminal);
     Sesion sesion(ui);
+    // And the connection cannot write, whatever a statement says.
+    sesion.db().gCnn().SetMode(ado::adModeRead);
     QString conexion;
     if (IniciarSesion(sesion, ctx.parametros, conexion, ado::adUseClient) == ResultadoInicio::Terminar) {
         ctx.errores << quien << ": no se pudo abrir la base de datos.\n" << Qt::flush;
         return Fallo;
     }
+    // A reading command leaves the access row of the run alone.
+    sesion.idAcceso = 0;
     int estado = Fallo;
     {
         KvDbGrid grilla(sesion.db());
