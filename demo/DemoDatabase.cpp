@@ -3,13 +3,13 @@
 #include "demo/EsquemaSql.h"
 #include "demo/Generador.h"
 #include "demo/Sqlite.h"
+#include "suitelib/ReemplazoArchivo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
-#include <filesystem>
 #include <stdexcept>
 
 namespace demo {
@@ -69,7 +69,10 @@ bool crearBaseDemo(const QString& archivo, int escala, QString* error, bool reem
         return fallar(QStringLiteral("La escala debe ser un número entero entre 1 y %1.").arg(demo::escalaMaxima));
     if (archivo.trimmed().isEmpty()) return fallar(QStringLiteral("Falta el nombre del archivo de la base de demostración."));
     const QFileInfo destino(archivo);
-    if (destino.isDir()) return fallar(QStringLiteral("«%1» es una carpeta, no un archivo.").arg(archivo));
+    // Only a regular file is ever replaced: a device, a pipe, a folder or a
+    // link named here stays as it is.
+    if (const QString motivo = suite::motivoNoEsArchivoComun(archivo); !motivo.isEmpty())
+        return fallar(motivo + QStringLiteral("; no se reemplazó."));
     if (destino.exists() && !reemplazar)
         return fallar(QStringLiteral("El archivo «%1» ya existe; no se reemplazó.").arg(archivo));
     const QDir carpeta = destino.absoluteDir();
@@ -90,11 +93,10 @@ bool crearBaseDemo(const QString& archivo, int escala, QString* error, bool reem
     } catch (const std::exception& e) {
         return fallar(QString::fromUtf8(e.what()));
     }
-    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    std::error_code ec;
-    std::filesystem::rename(ruta.toStdString(), destino.absoluteFilePath().toStdString(), ec);
-    if (ec)
-        return fallar(QStringLiteral("No se pudo guardar «%1»: %2").arg(archivo, QString::fromStdString(ec.message())));
+    QString motivo;
+    if (!suite::reemplazarArchivo(ruta, destino.absoluteFilePath(), &motivo))
+        return fallar(QStringLiteral("No se pudo guardar «%1»: %2.").arg(archivo, motivo));
+    temporal.setAutoRemove(false);  // it is the database now
     if (resumen) *resumen = r;
     return true;
 }

@@ -1,13 +1,13 @@
 #include "export/LibroExcel.h"
 
+#include "suitelib/ReemplazoArchivo.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace exportacion {
 
@@ -38,6 +38,13 @@ double LibroExcel::anchoEnCaracteres(long twips) {
 }
 
 LibroExcel::LibroExcel(const QString& archivo) : archivo_(archivo) {
+    // Only a regular file is replaced: a device, a pipe or a folder of that
+    // name stays as it is.
+    motivo_ = suite::motivoNoEsArchivoComun(archivo);
+    if (!motivo_.isEmpty()) {
+        motivo_ += QStringLiteral("; no se reemplazó");
+        return;
+    }
     // Claim a free temporary name in the destination folder: this also proves
     // that the folder exists and accepts files before any work is done.
     const QFileInfo destino(archivo);
@@ -61,13 +68,19 @@ LibroExcel::LibroExcel(const QString& archivo) : archivo_(archivo) {
     hoja_ = workbook_add_worksheet(libro_, "Hoja1");
     formatoDatos_ = workbook_add_format(libro_);
     formatoEncabezado_ = workbook_add_format(libro_);
-    if (!hoja_ || !formatoDatos_ || !formatoEncabezado_) {
+    formatoFecha_ = workbook_add_format(libro_);
+    formatoFechaHora_ = workbook_add_format(libro_);
+    if (!hoja_ || !formatoDatos_ || !formatoEncabezado_ || !formatoFecha_ || !formatoFechaHora_) {
         lxw_workbook_free(libro_);
         libro_ = nullptr;
         QFile::remove(temporal_);
         return;
     }
     format_set_font_size(formatoDatos_, kTamanoLetra);
+    format_set_font_size(formatoFecha_, kTamanoLetra);
+    format_set_num_format(formatoFecha_, "dd/mm/yyyy");
+    format_set_font_size(formatoFechaHora_, kTamanoLetra);
+    format_set_num_format(formatoFechaHora_, "dd/mm/yyyy hh:mm:ss");
     format_set_font_size(formatoEncabezado_, kTamanoLetra);
     format_set_border(formatoEncabezado_, LXW_BORDER_THIN);
     format_set_pattern(formatoEncabezado_, LXW_PATTERN_SOLID);
@@ -109,7 +122,7 @@ void LibroExcel::FormatearEncabezados(const QStringList& encabezados, const std:
         worksheet_set_column(hoja_, static_cast<lxw_col_t>(n), LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, formatoDatos_);
 }
 
-void LibroExcel::Escribir(int fila, int columna, const QString& texto) {
+void LibroExcel::Escribir(int fila, int columna, const QString& texto, TipoCelda tipo) {
     if (!libro_ || fila < 1 || columna < 1) return;
     if (fila > LXW_ROW_MAX || columna > LXW_COL_MAX) {
         fallo_ = true;  // beyond what a sheet holds: the workbook would be incomplete
@@ -117,6 +130,21 @@ void LibroExcel::Escribir(int fila, int columna, const QString& texto) {
     }
     const auto r = static_cast<lxw_row_t>(fila - 1);
     const auto c = static_cast<lxw_col_t>(columna - 1);
+    if (tipo == TipoCelda::Numero) {
+        if (const std::optional<double> n = numeroDeTexto(texto)) {
+            if (worksheet_write_number(hoja_, r, c, *n, formatoDatos_) != LXW_NO_ERROR) fallo_ = true;
+            return;
+        }
+    } else if (tipo == TipoCelda::Fecha) {
+        if (const std::optional<Fecha> f = fechaDeTexto(texto)) {
+            lxw_datetime dt{f->dia.year(), f->dia.month(), f->dia.day(), f->hora.hour(), f->hora.minute(),
+                            static_cast<double>(f->hora.second())};
+            if (worksheet_write_datetime(hoja_, r, c, &dt, f->conHora ? formatoFechaHora_ : formatoFecha_) !=
+                LXW_NO_ERROR)
+                fallo_ = true;
+            return;
+        }
+    }
     // An empty text still gets its size-8 cell, for readers that ignore column formats.
     const QByteArray utf8 = textoCelda(texto);
     const lxw_error e = utf8.isEmpty() ? worksheet_write_blank(hoja_, r, c, formatoDatos_)
@@ -134,10 +162,7 @@ bool LibroExcel::Guardar() {
     }
     // Replace the destination in one step (an earlier file of the same name
     // stays intact until the new one is complete).
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporal_).toStdString(), QFile::encodeName(archivo_).toStdString(),
-                            error);
-    if (error) {
+    if (!suite::reemplazarArchivo(temporal_, archivo_, &motivo_)) {
         QFile::remove(temporal_);
         return false;
     }

@@ -62,8 +62,17 @@ ExportResult escribirLibro(const GrillaExportable& grilla, const QString& archiv
     }
 
     LibroExcel libro(resultado.path);
-    if (!libro.valido()) return resultado;
+    if (!libro.valido()) {
+        resultado.reason = libro.motivo();
+        return resultado;
+    }
     libro.FormatearEncabezados(encabezados, anchos);
+
+    // Numbers and dates go in as such, decided per column from all its texts
+    // (a code column with "0012" stays text).
+    std::vector<exportacion::TipoDeColumna> tipos(columnas.size());
+    for (int r = 1; r < filas; ++r)
+        for (std::size_t k = 0; k < columnas.size(); ++k) tipos[k].observar(recortar(grilla.TextMatrix(r, columnas[k])));
 
     progreso.Abrir(kProgreso, false);
     for (int r = 1; r < filas; ++r) {
@@ -76,20 +85,23 @@ ExportResult escribirLibro(const GrillaExportable& grilla, const QString& archiv
             bool cancelar = false;  // the export runs to the end whatever the window says
             progreso.Actualizar(cancelar, kProgreso, kEspere, texto);
             if (k < columnas.size() && columnas[k] == c) {
+                libro.Escribir(r + 1, static_cast<int>(k + 1), texto, tipos[k].tipo());
                 ++k;
-                libro.Escribir(r + 1, static_cast<int>(k), texto);
             }
         }
     }
     resultado.rows = filas > 1 ? filas - 1 : 0;
     resultado.saved = libro.Guardar();
+    if (!resultado.saved) resultado.reason = libro.motivo();
     progreso.Cerrar();
     return resultado;
 }
 
-void avisarNoGuardado(suite::Interaction& ui, const QString& ruta) {
-    ui.messageBox(QStringLiteral("No se pudo guardar el archivo de Excel:") + kCrLf + mostrable(ruta) + kCrLf +
-                      QStringLiteral("Verifique que la carpeta exista y permita grabar archivos."),
+void avisarNoGuardado(suite::Interaction& ui, const ExportResult& r) {
+    const QString porque = r.reason.isEmpty()
+                               ? QStringLiteral("Verifique que la carpeta exista y permita grabar archivos.")
+                               : r.reason + QLatin1Char('.');
+    ui.messageBox(QStringLiteral("No se pudo guardar el archivo de Excel:") + kCrLf + mostrable(r.path) + kCrLf + porque,
                   suite::vbOKOnly | suite::vbCritical, kTitulo);
 }
 
@@ -142,7 +154,7 @@ ExportResult exportarADocumentos(const GrillaExportable& grilla, bool VistaPrevi
         RutaLibre(CarpetaExportacion(), NombreArchivo(nombreTabla, QDateTime::currentDateTime()));
     ExportResult resultado = escribirLibro(grilla, ruta, ui, progreso);
     if (!resultado.saved) {
-        if (!resultado.tooLarge) avisarNoGuardado(ui, resultado.path);
+        if (!resultado.tooLarge) avisarNoGuardado(ui, resultado);
         return resultado;
     }
     resultado.opened = ui.openDocument(resultado.path, VistaPrevia);
@@ -168,7 +180,7 @@ ExportResult ExportarGrilla(const GrillaExportable& grilla, bool VistaPrevia, Se
 ExportResult ExportarGrillaEnArchivo(const GrillaExportable& grilla, const QString& archivo, suite::Interaction& ui) {
     suite::LibProgreso progreso(ui);
     ExportResult resultado = escribirLibro(grilla, archivo, ui, progreso);
-    if (!resultado.saved && !resultado.tooLarge) avisarNoGuardado(ui, resultado.path);
+    if (!resultado.saved && !resultado.tooLarge) avisarNoGuardado(ui, resultado);
     return resultado;
 }
 

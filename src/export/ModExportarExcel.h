@@ -1,7 +1,8 @@
 #pragma once
 // The grid's export to a spreadsheet workbook: the visible columns of the
-// grid, a formatted heading row and the trimmed cell texts, written as an
-// .xlsx file and shown with the desktop's spreadsheet application.
+// grid, a formatted heading row and the trimmed cell texts (numbers and dates
+// as such), written as an .xlsx file and shown with the desktop's
+// spreadsheet application.
 #include "export/GrillaExportable.h"
 #include "suitelib/Interaction.h"
 
@@ -17,6 +18,7 @@ struct ExportResult {
     bool opened = false;    // the desktop's spreadsheet application took it
     bool tooLarge = false;  // more rows or columns than a sheet holds: nothing was written
     QString path;           // the workbook's full path (also when it could not be written)
+    QString reason;         // why it was not written, when known (Spanish, no closing period)
     int columns = 0;        // exported columns
     int rows = 0;           // data rows below the heading row
 };
@@ -32,8 +34,9 @@ ExportResult ExportarGrilla(const GrillaExportable& grilla, bool VistaPrevia, su
 ExportResult ExportarGrilla(const GrillaExportable& grilla, bool VistaPrevia, Sesion& sesion,
                             const QString& nombreTabla);
 
-// Exports the grid to `archivo` (replaced if it exists) and opens nothing:
-// for the headless tool. A file that cannot be written is reported.
+// Exports the grid to `archivo` (replaced if it is a regular file; a
+// device, pipe or folder of that name is refused) and opens nothing: for the
+// headless tool. A file that cannot be written is reported.
 ExportResult ExportarGrillaEnArchivo(const GrillaExportable& grilla, const QString& archivo, suite::Interaction& ui);
 
 // Columns 50 twips wide or narrower are hidden and stay out; -1 is the

@@ -1,6 +1,6 @@
 // Where the export puts its workbook, what it calls it, and how it is opened.
 #include "GrillaPrueba.h"
-#include "LectorLibro.h"
+#include "support/LectorLibro.h"
 #include "export/ModExportarExcel.h"
 #include "suitelib/ScriptedInteraction.h"
 

@@ -1,7 +1,7 @@
 // The export read back with a real reader: heading row, formats, widths,
 // trimmed data, hidden columns left out, the progress window and the messages.
 #include "GrillaPrueba.h"
-#include "LectorLibro.h"
+#include "support/LectorLibro.h"
 #include "export/ModExportarExcel.h"
 #include "suitelib/ScriptedInteraction.h"
 

@@ -1,6 +1,7 @@
 // cendral-cli demo ARCHIVO [--escala N] [--reemplazar]
 #include "app/cli/Comando.h"
 #include "demo/DemoDatabase.h"
+#include "suitelib/ReemplazoArchivo.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -20,6 +21,10 @@ int ejecutarDemo(Contexto& ctx) {
         return UsoIncorrecto;
     }
     const bool reemplazar = ctx.args.tiene(QStringLiteral("--reemplazar"));
+    if (const QString motivo = suite::motivoNoEsArchivoComun(archivo); !motivo.isEmpty()) {
+        ctx.errores << quien << ": " << motivo << "; no se escribe una base de datos en su lugar.\n" << Qt::flush;
+        return Fallo;
+    }
     if (!reemplazar && QFileInfo::exists(archivo)) {
         ctx.errores << quien << ": " << QStringLiteral("el archivo «%1» ya existe; no se reemplazó. ").arg(archivo)
                     << "Use --reemplazar para escribirlo de nuevo.\n"
@@ -67,7 +72,9 @@ Comando comandoDemo() {
         "                 grande por unidad; con 1000, alrededor de un millón de filas.\n"
         "  --reemplazar   escribe ARCHIVO de nuevo si ya existe. Sin esta opción un\n"
         "                 archivo existente no se toca y el comando termina con estado 1.\n"
-        "                 El archivo anterior se reemplaza sólo cuando el nuevo está completo.\n"
+        "                 El archivo anterior se reemplaza sólo cuando el nuevo está completo,\n"
+        "                 y conserva sus permisos. Sólo se reemplaza un archivo común: una\n"
+        "                 carpeta, un dispositivo, una tubería o un enlace simbólico no se tocan.\n"
         "\n"
         "Al terminar escribe un resumen de una línea en la salida de errores.\n"
         "\n"

@@ -3,6 +3,7 @@
 #include "app/cli/GrillaCli.h"
 #include "export/ModExportarExcel.h"
 #include "grid/KvDbGrid.h"
+#include "suitelib/ReemplazoArchivo.h"
 
 namespace cli {
 
@@ -17,6 +18,12 @@ int ejecutarExportar(Contexto& ctx) {
     if (archivo.trimmed().isEmpty()) {
         ctx.errores << quien << ": falta el nombre de la planilla.\n" << Qt::flush;
         return UsoIncorrecto;
+    }
+    // Said before the query runs: a device, a pipe or a folder of that name
+    // is never replaced by the workbook.
+    if (const QString motivo = suite::motivoNoEsArchivoComun(archivo); !motivo.isEmpty()) {
+        ctx.errores << quien << ": " << motivo << "; no se escribió la planilla.\n" << Qt::flush;
+        return Fallo;
     }
     return ejecutarConGrilla(ctx, quien, [&](KvDbGrid& grilla, ConsolaVigilada& ui) {
         // The same workbook as the grid's "Exportar a Excel", written where asked and not opened.
@@ -45,7 +52,13 @@ Comando comandoExportar() {
                   "Carga la consulta en la grilla con las mismas opciones que grilla y exporta la\n"
                   "página cargada a la planilla nueva ARCHIVO.xlsx, como el botón \"Exportar a Excel\"\n"
                   "de la grilla. En la salida estándar escribe la página exportada, como grilla.\n"
-                  "No abre la planilla.\n"
+                  "No abre la planilla. Los números y las fechas de la grilla van a la planilla\n"
+                  "como números y como fechas (dd/mm/aaaa); lo demás, como texto.\n"
+                  "\n"
+                  "La consulta sólo lee, como en grilla: una sola sentencia SELECT.\n"
+                  "Si ARCHIVO.xlsx ya existe y es un archivo común, se reemplaza y conserva sus\n"
+                  "permisos; una carpeta, un dispositivo, una tubería o un enlace simbólico con ese\n"
+                  "nombre no se tocan.\n"
                   "\n") +
               ayudaOpcionesGrilla() +
               QStringLiteral(

@@ -1,4 +1,4 @@
-#include "LectorLibro.h"
+#include "support/LectorLibro.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -12,8 +12,13 @@ namespace {
 const QString kPython = QStringLiteral("/usr/bin/python3");
 
 const char* const kScript = R"PY(
-import json, sys
+import datetime, json, sys
 from openpyxl import load_workbook
+
+def valor(v):
+    if isinstance(v, datetime.datetime):
+        return v.isoformat()
+    return v
 
 def color(c):
     if c is None:
@@ -40,7 +45,9 @@ for row in ws.iter_rows():
     for c in row:
         b = c.border
         out['cells'][c.coordinate] = {
-            'value': c.value,
+            'value': valor(c.value),
+            'type': c.data_type,
+            'number_format': c.number_format,
             'fill': color(c.fill.fgColor) if c.fill.fill_type else None,
             'fill_type': c.fill.fill_type,
             'font_color': color(c.font.color),
