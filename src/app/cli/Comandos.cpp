@@ -1,6 +1,7 @@
 // The dispatcher of cendral-cli: the global options, the choice of command,
 // its arguments and the general help.
 #include "app/cli/Comando.h"
+#include "startup/Inicio.h"
 
 #include <exception>
 
@@ -9,6 +10,17 @@ namespace cli {
 namespace {
 
 const QString kUsoBase = QStringLiteral("(--db ARCHIVO | --parametros \"CADENA\") ");
+
+// Whether the window's reader gives back exactly the SQLite file `archivo`
+// from `parametros`, and nothing else: a name it would read differently must
+// not open (or annul) another database.
+bool cadenaDevuelve(const QString& parametros, const QString& archivo) {
+    if (LeerParametro(parametros, QStringLiteral("@Server")) != QLatin1String("sqlite")) return false;
+    if (LeerParametro(parametros, QStringLiteral("@DbName")) != archivo) return false;
+    for (const char* clave : {"@Usuario", "@Password", "@IdAcceso"})
+        if (!LeerParametro(parametros, QLatin1String(clave)).isEmpty()) return false;
+    return true;
+}
 
 bool esAyuda(const QString& p) { return p == QLatin1String("--help") || p == QLatin1String("-h"); }
 
@@ -153,6 +165,13 @@ int ejecutarCli(const QStringList& palabras, QTextStream& salida, QTextStream& e
                                      QStringLiteral("el nombre del archivo de --db no puede estar vacío ni contener «;»."),
                                      lineaUso(*cmd));
             ctx.parametros = QStringLiteral("@Server=sqlite;@DbName=") + db.front();
+            if (!cadenaDevuelve(ctx.parametros, db.front()))
+                return usoIncorrecto(errores, quien,
+                                     QStringLiteral("el nombre del archivo «%1» no se puede pasar en la cadena de "
+                                                    "parámetros: no puede empezar ni terminar con blancos ni contener "
+                                                    "«@Usuario», «@Password» o «@IdAcceso».")
+                                         .arg(db.front()),
+                                     lineaUso(*cmd));
         } else {
             ctx.parametros = parametros.front();
         }
