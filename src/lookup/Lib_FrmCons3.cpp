@@ -4,7 +4,7 @@
 
 #include "ado/Recordset.h"
 #include "database/DB_Dll.h"
-#include "lookup/CondicionLike.h"
+#include "lookup/CondicionFiltro.h"
 #include "startup/Configuracion.h"
 #include "suitelib/Steps.h"
 #include "suitelib/Text.h"
@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using suite::containsNoCase;
 using suite::equalsNoCase;
@@ -154,6 +155,7 @@ void Lib_FrmCons3::Encolumnar(ado::Recordset& rs) {
                 cajas_.push_back(nueva);
             }
             cajas_[i].campo = campo.name;
+            cajas_[i].tipo = campo.type;
             cajas_[i].Visible = true;
 
             QString texto = campo.name;
@@ -387,10 +389,15 @@ void Lib_FrmCons3::Filtrar(int i) {
         containsNoCase(SQL, QStringLiteral("where")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
     const QString campo = cajas_[i].campo;
     const QString& texto = cajas_[i].Text;
-    const QString patron = CfgUsaConsultaLIKE
-                               ? QStringLiteral("%") + texto + QStringLiteral("%")
-                               : util_.Reemplazar(texto, QStringLiteral("*"), QStringLiteral("%")) + QStringLiteral("%");
-    const QString nueva = base_ + union_ + condicionLike(db_, prefijo + campo, patron) + cola_;
+    std::optional<QString> condicion;
+    if (DB_Dll::adodate(cajas_[i].tipo)) condicion = condicionFecha(db_, prefijo + campo, texto);
+    if (!condicion) {
+        const QString patron = CfgUsaConsultaLIKE ? QStringLiteral("%") + texto + QStringLiteral("%")
+                                                  : util_.Reemplazar(texto, QStringLiteral("*"), QStringLiteral("%")) +
+                                                        QStringLiteral("%");
+        condicion = condicionLike(db_, prefijo + campo, patron);
+    }
+    const QString nueva = base_ + union_ + *condicion + cola_;
     cajas_[i].Text.clear();
     emit cajaCambiada(i);
     SQL = nueva;

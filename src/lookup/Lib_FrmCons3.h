@@ -50,6 +50,7 @@ struct FilaConsulta {
 struct CajaConsulta {
     QString Text;
     QString campo;  // the name of the column it searches
+    int tipo = 0;   // that column's ADO type
     double Left = 0;
     double Width = 0;
     bool Visible = false;

@@ -1,7 +1,7 @@
 #include "lookup/Lib_FrmCons3Tree.h"
 
 #include "ado/Recordset.h"
-#include "lookup/CondicionLike.h"
+#include "lookup/CondicionFiltro.h"
 #include "database/DB_Dll.h"
 #include "suitelib/Steps.h"
 #include "suitelib/Text.h"

@@ -104,6 +104,35 @@ TEST_F(ListaTest, F5FiltersAccumulateAndNuevaBusquedaGoesBack) {
     EXPECT_EQ(primeraColumna(*f).size(), 3);
 }
 
+TEST_F(ListaTest, F5OnADateColumnFindsTheTypedDay) {
+    base.exec({"INSERT INTO V_MV_FALTANTES (ID, FechaHora, IdArticulo) VALUES (1, '2024-03-05 09:00:00', 'A1'), "
+               "(2, '2024-03-05 18:30:00', 'A2'), (3, '2024-03-06 00:00:00', 'A3'), (4, '2024-05-03 10:00:00', 'A4')"});
+    struct Caso {
+        const char* texto;
+        const char* condicion;
+        QStringList filas;
+    };
+    const Caso casos[] = {
+        {"5/3/2024", " where (FechaHora >= '2024-03-05' AND FechaHora < '2024-03-06') ", {"1", "2"}},
+        {"05/03/2024 18:30", " where FechaHora = '2024-03-05 18:30:00' ", {"2"}},
+        {"2024-03", " where FechaHora like '2024-03%' ", {"1", "2", "3"}},  // no date: compared as text
+    };
+    for (const Caso& c : casos) {
+        auto f = lista("SELECT ID, FechaHora, IdArticulo FROM V_MV_FALTANTES ORDER BY ID");
+        f->CmbSearch_Change(1, c.texto);
+        f->Filtrar(1);
+        EXPECT_EQ(f->SQL, QString("SELECT ID, FechaHora, IdArticulo FROM V_MV_FALTANTES ") + c.condicion + "ORDER BY ID  ")
+            << c.texto;
+        EXPECT_EQ(primeraColumna(*f), c.filas) << c.texto;
+    }
+    // A date typed in a box over a text column is looked for as text.
+    auto f = lista("SELECT IdArticulo, Descripcion FROM V_MV_FALTANTES");
+    f->CmbSearch_Change(1, "5/3/2024");
+    f->Filtrar(1);
+    EXPECT_TRUE(f->SQL.contains("Descripcion like '5/3/2024%'"));
+    EXPECT_TRUE(ui.messages().empty());
+}
+
 TEST_F(ListaTest, F5PatternsFollowTheLikeSettingAndDoubleQuotes) {
     struct Caso {
         bool like;
