@@ -64,7 +64,7 @@ Comando comandoExportar() {
               QStringLiteral(
                   "\n"
                   "Ejemplo:\n"
-                  "  cendral-cli --db demo.db exportar \"SELECT * FROM MV_TRANSMISIONES\" intercambios.xlsx\n");
+                  "  cendral-cli --db demo.db exportar \"SELECT * FROM MV_TRANSMISIONESLOG WHERE NRO=1001\" detalle.xlsx\n");
     c.opciones = opcionesGrilla();
     c.minimoPosicionales = c.maximoPosicionales = 2;
     c.nombresPosicionales = {QStringLiteral("la consulta \"SELECT ...\""), QStringLiteral("el ARCHIVO.xlsx")};
