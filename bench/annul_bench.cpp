@@ -2,22 +2,25 @@
 // walks, beside two references on copies of the same file:
 //   floor       one set-based UPDATE per table (and one DELETE of its
 //               applications) in a single transaction;
-//   autocommit  the annulment's own statements, one UPDATE per record located
-//               by its keys, each committed alone.
+//   autocommit  the annulment's own statements, one UPDATE per record, each
+//               committed alone.
 // The autocommit reference pays a synchronous commit per record; it is timed
 // on a sample of records and scaled to N (the cost per record is flat).
 //
-//   annul_bench [--registros N] [--muestra M] [--binaria] [--grupo N] [--ms N] [--carpeta DIR]
+// Two files are built, alike but for their text key columns: declared COLLATE
+// NOCASE (what cendral-cli demo writes, as a SQL Server database with its
+// usual case-insensitive collation compares) and with SQLite's default binary
+// collation (any file not made by the demo). Each is annulled --veces times,
+// each time on a fresh copy.
 //
-// --binaria declares the text key columns with SQLite's default binary
-// collation (as demo/schema.sql does) instead of NOCASE (what a SQL Server
-// database with its usual case-insensitive collation has).
+//   annul_bench [--registros N] [--muestra M] [--veces V] [--solo nocase|binaria] [--grupo N] [--ms N] [--carpeta DIR]
 #include "ado/Connection.h"
+#include "database/DB_Valores.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
+#include "transmissions/AnulacionUbicacion.h"
 #include "transmissions/AnularTransmision.h"
 #include "transmissions/CamposClave.h"
-#include "transmissions/LiteralClave.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -226,30 +229,77 @@ double autocommit(const QString& archivo, long muestra, long* hechos) {
     QString conexion;
     if (IniciarSesion(s, cadena(archivo), conexion, ado::adUseClient) != ResultadoInicio::Conectado) return -1;
     DB_Dll& db = s.db();
-    const DialectoLiteral dialecto = dialectoDe(db);
-    QStringList sentencias;
+    std::vector<SentenciaAnulacion> sentencias;
     for (const Reparto& r : kReparto) {
-        if (sentencias.size() >= muestra) break;
-        const QStringList claves = clavesDe(QString::fromLatin1(r.tabla));
+        if (static_cast<long>(sentencias.size()) >= muestra) break;
+        UbicacionRegistros ubicacion(db, QString::fromLatin1(r.tabla), QString::number(kTransmision));
         ado::Recordset rs;
-        db.AbrirRecordset(QStringLiteral("SELECT * FROM @Admin_%1 WHERE TRANSMISION = %2").arg(r.tabla).arg(kTransmision), rs);
-        for (; !rs.Eof() && sentencias.size() < muestra; rs.MoveNext()) {
-            QString condicion;
-            for (const QString& k : claves.mid(0, 6)) {
-                const ado::Field f = rs.Fields(QString(k).remove('[').remove(']'));
-                condicion += (condicion.isEmpty() ? " WHERE " : " AND ") + k + " = " + literalClave(f.Value(), f.Type(), dialecto);
-            }
-            sentencias << QStringLiteral("update %1 set transmision = 0 %2 AND transmision = %3").arg(r.tabla, condicion).arg(kTransmision);
+        db.AbrirRecordset(ubicacion.lectura(), rs);
+        if (rs.State() == ado::adStateClosed || !ubicacion.prepararClaves(rs).isEmpty()) return -1;
+        for (; !rs.Eof() && static_cast<long>(sentencias.size()) < muestra; rs.MoveNext()) {
+            SentenciaAnulacion sentencia;
+            if (ubicacion.sentencia(rs, sentencia)) sentencias.push_back(std::move(sentencia));
         }
     }
     QElapsedTimer t;
     t.start();
-    for (QString& sql : sentencias) {
+    for (SentenciaAnulacion& sentencia : sentencias) {
         long filas = 0;
-        db.EjecutaConsultaSQL(sql, filas);
+        if (sentencia.conValores)
+            EjecutaConsultaSQLConValores(db, sentencia.sql, sentencia.valores, filas);
+        else
+            db.EjecutaConsultaSQL(sentencia.sql, filas);
         *hechos += filas;
     }
-    return t.nsecsElapsed() / 1e6 / std::max<qsizetype>(1, sentencias.size());
+    return t.nsecsElapsed() / 1e6 / std::max<size_t>(1, sentencias.size());
+}
+
+struct Medida {
+    double piso = 0, anulacion = 0;
+    long quedanPiso = -1, quedanAnulacion = -1, reseteados = 0;
+};
+
+// One file: built once, then annulled `veces` times on fresh copies.
+bool medir(const QDir& dir, long registros, long muestra, int veces, bool binaria, const AjustesAnulacion& ajustes) {
+    const QString nombre = binaria ? QStringLiteral("binaria") : QStringLiteral("nocase");
+    const QString original = dir.filePath(QStringLiteral("anular-%1.db").arg(nombre));
+    QFile::remove(original);
+    std::printf("\nCreando %s: %ld registros de la transmisión %d (y el doble de otras y sin enviar), claves %s...\n",
+                qPrintable(original), registros, kTransmision, binaria ? "BINARY (la colación de SQLite)" : "NOCASE");
+    std::fflush(stdout);
+    if (!crearArchivo(original, registros, binaria)) return false;
+
+    const auto copia = [&](const char* destinoNombre) {
+        const QString destino = dir.filePath(QString::fromLatin1(destinoNombre));
+        QFile::remove(destino);
+        QFile::copy(original, destino);
+        return destino;
+    };
+    bool bien = true;
+    std::vector<double> razones;
+    for (int v = 1; v <= veces; ++v) {
+        Medida m;
+        m.piso = piso(copia("piso.db"), &m.quedanPiso);
+        m.anulacion = anulacion(copia("anulacion.db"), ajustes, &m.quedanAnulacion, &m.reseteados);
+        const double razon = m.anulacion / m.piso;
+        razones.push_back(razon);
+        std::printf("[%s %d] piso %8.1f ms (quedan %ld)   AnularTransmision %8.1f ms (%ld registros, quedan %ld)   "
+                    "anulación / piso: %.2fx\n",
+                    qPrintable(nombre), v, m.piso, m.quedanPiso, m.anulacion, m.reseteados, m.quedanAnulacion, razon);
+        std::fflush(stdout);
+        bien = bien && m.quedanPiso == 0 && m.quedanAnulacion == 0;
+        if (v == 1 && muestra > 0) {
+            long hechos = 0;
+            const double msPorRegistro = autocommit(copia("autocommit.db"), muestra, &hechos);
+            std::printf("[%s] un UPDATE con commit por registro: %.3f ms por registro (medido en %ld), %.1f ms para "
+                        "%ld: %.1fx la anulación\n",
+                        qPrintable(nombre), msPorRegistro, hechos, msPorRegistro * m.reseteados, m.reseteados,
+                        msPorRegistro * m.reseteados / m.anulacion);
+        }
+    }
+    const auto [menor, mayor] = std::minmax_element(razones.begin(), razones.end());
+    std::printf("[%s] anulación / piso en %d corridas: %.2fx a %.2fx\n", qPrintable(nombre), veces, *menor, *mayor);
+    return bien;
 }
 
 }  // namespace
@@ -257,48 +307,29 @@ double autocommit(const QString& archivo, long muestra, long* hechos) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     long registros = 100000, muestra = 2000;
+    int veces = 1;
     AjustesAnulacion ajustes;
-    bool binaria = false;
+    QStringList archivos = {QStringLiteral("nocase"), QStringLiteral("binaria")};
     QString carpeta;
     const QStringList a = app.arguments();
     for (int i = 1; i < a.size(); ++i) {
         if (a[i] == "--registros" && i + 1 < a.size()) registros = a[++i].toLong();
         else if (a[i] == "--muestra" && i + 1 < a.size()) muestra = a[++i].toLong();
-        else if (a[i] == "--binaria") binaria = true;
+        else if (a[i] == "--veces" && i + 1 < a.size()) veces = std::max(1, a[++i].toInt());
+        else if (a[i] == "--solo" && i + 1 < a.size() && (a[i + 1] == "nocase" || a[i + 1] == "binaria")) archivos = {a[++i]};
         else if (a[i] == "--grupo" && i + 1 < a.size()) ajustes.registrosPorGrupo = a[++i].toInt();
         else if (a[i] == "--ms" && i + 1 < a.size()) ajustes.milisegundosPorGrupo = a[++i].toInt();
         else if (a[i] == "--carpeta" && i + 1 < a.size()) carpeta = a[++i];
         else {
-            std::fprintf(stderr, "Uso: annul_bench [--registros N] [--muestra M] [--binaria] [--grupo N] [--ms N] [--carpeta DIR]\n");
+            std::fprintf(stderr, "Uso: annul_bench [--registros N] [--muestra M] [--veces V] [--solo nocase|binaria] "
+                                 "[--grupo N] [--ms N] [--carpeta DIR]\n");
             return 2;
         }
     }
     QTemporaryDir temporal;
     const QDir dir(carpeta.isEmpty() ? temporal.path() : carpeta);
-    const QString original = dir.filePath("anular.db");
-    QFile::remove(original);
-    std::printf("Creando %s: %ld registros de la transmisión %d (y el doble de otras y sin enviar), claves %s...\n",
-                qPrintable(original), registros, kTransmision, binaria ? "BINARY" : "NOCASE");
-    if (!crearArchivo(original, registros, binaria)) return 1;
-
-    const auto copia = [&](const char* nombre) {
-        const QString destino = dir.filePath(QString::fromLatin1(nombre));
-        QFile::remove(destino);
-        QFile::copy(original, destino);
-        return destino;
-    };
-    long quedanPiso = -1, quedanAnulacion = -1, reseteados = 0, hechos = 0;
-    const double msPiso = piso(copia("piso.db"), &quedanPiso);
-    const double msAnulacion = anulacion(copia("anulacion.db"), ajustes, &quedanAnulacion, &reseteados);
-    const double msPorRegistro = autocommit(copia("autocommit.db"), muestra, &hechos);
-    const double msAutocommit = msPorRegistro * reseteados;
-
-    std::printf("piso (UPDATE por tabla, una transacción): %10.1f ms   quedan %ld\n", msPiso, quedanPiso);
-    std::printf("AnularTransmision:                        %10.1f ms   %ld registros, quedan %ld\n", msAnulacion,
-                reseteados, quedanAnulacion);
-    std::printf("un UPDATE con commit por registro:        %10.1f ms   (%.3f ms por registro, medido en %ld)\n",
-                msAutocommit, msPorRegistro, hechos);
-    std::printf("anulación / piso: %.2fx   autocommit / anulación: %.1fx\n", msAnulacion / msPiso,
-                msAutocommit / msAnulacion);
-    return quedanPiso == 0 && quedanAnulacion == 0 ? 0 : 1;
+    bool bien = true;
+    for (const QString& archivo : archivos)
+        bien = medir(dir, registros, muestra, veces, archivo == QLatin1String("binaria"), ajustes) && bien;
+    return bien ? 0 : 1;
 }

@@ -222,7 +222,7 @@ void Connection::Close() {
     engine_ = Engine::None;
 }
 
-bool Connection::run(const QString& text, detail::Fetched& out) {
+bool Connection::run(const QString& text, detail::Fetched& out, const QVariantList& values) {
     requireOpen();
     const QSqlDatabase db = d_->db();
     sqlite3* lite = d_->odbc() ? nullptr : static_cast<sqlite3*>(detail::rawHandle(db.driver()->handle()));
@@ -234,7 +234,7 @@ bool Connection::run(const QString& text, detail::Fetched& out) {
         }
     }
     std::vector<Error> errors;
-    if (lite && engine_ == Engine::Sqlite && useStatementCache_) {  // a repeated UPDATE, DELETE or INSERT
+    if (lite && engine_ == Engine::Sqlite && useStatementCache_ && values.isEmpty()) {  // a repeated UPDATE, DELETE or INSERT
         switch (d_->statements.run(lite, text, out.affected, errors)) {
         case detail::SqliteStatementCache::Outcome::Done: out.hasRows = false; return false;
         case detail::SqliteStatementCache::Outcome::Failed: throw fail(errors);
@@ -245,7 +245,7 @@ bool Connection::run(const QString& text, detail::Fetched& out) {
                         : toSqliteDialect(text, [lite](const QString& table, const QString& column) {
                               return detail::sqliteUniqueKey(lite, table, column);
                           });
-    if (!detail::runStatement(db, engine_, d_->odbc(), sql, out, errors)) throw fail(errors);
+    if (!detail::runStatement(db, engine_, d_->odbc(), sql, out, errors, values)) throw fail(errors);
     return out.hasRows;
 }
 
@@ -258,6 +258,12 @@ std::unique_ptr<Recordset> Connection::Execute(const QString& text, long* record
     rs->Assign(text, std::move(fetched.fields), std::move(fetched.rows),
                cursorLocation_ == adUseClient ? adOpenStatic : adOpenForwardOnly, adLockReadOnly);
     return rs;
+}
+
+void Connection::ExecuteWithParameters(const QString& text, const QVariantList& values, long* recordsAffected) {
+    detail::Fetched fetched;
+    const bool rows = run(text, fetched, values);
+    if (recordsAffected) *recordsAffected = rows ? -1 : fetched.affected;
 }
 
 void Connection::OpenRecordset(Recordset& rs, const QString& source, long cursorType, long lockType) {

@@ -44,6 +44,11 @@ public:
     // statement without result. On failure fills Errors() and throws AdoError.
     virtual std::unique_ptr<Recordset> Execute(const QString& text, long* recordsAffected = nullptr,
                                                long options = -1);
+    // Runs one statement without result whose "?" markers take `values` in
+    // order, each compared as the engine keeps it (no text form in between).
+    // Failures as Execute.
+    virtual void ExecuteWithParameters(const QString& text, const QVariantList& values,
+                                       long* recordsAffected = nullptr);
     virtual long BeginTrans();  // returns the nesting level (1)
     virtual void CommitTrans();
     virtual void RollbackTrans();
@@ -102,8 +107,9 @@ private:
     void requireOpen() const;  // throws 3704 when closed
     void openSqlite(const DriverTarget& target);
     void openOdbc(DriverTarget& target, const QString& user, const QString& password);
-    // Rewrites `text` for the engine, runs it and reads its rows; true when it returned a rowset.
-    bool run(const QString& text, detail::Fetched& out);
+    // Rewrites `text` for the engine, runs it (with `values` bound to its
+    // markers) and reads its rows; true when it returned a rowset.
+    bool run(const QString& text, detail::Fetched& out, const QVariantList& values = {});
 
     std::unique_ptr<Impl> d_;
     Errors errors_;

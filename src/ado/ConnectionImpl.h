@@ -34,9 +34,11 @@ struct Fetched {
 };
 
 // Runs `sql` exactly as given and reads every row; the statement is finished
-// before it returns. False with `errors` filled when the engine refuses it.
+// before it returns. With `values`, the statement is prepared and they are
+// bound to its markers in order. False with `errors` filled when the engine
+// refuses it.
 bool runStatement(const QSqlDatabase& db, Engine engine, bool odbc, const QString& sql, Fetched& out,
-                  std::vector<Error>& errors);
+                  std::vector<Error>& errors, const QVariantList& values = {});
 
 // The failure of a connection-level call (open, transaction) as Errors entries.
 std::vector<Error> connectionErrors(const QSqlDatabase& db, Engine engine, bool odbc);

@@ -6,6 +6,7 @@
 #include "ado/ErrorMapping.h"
 #include "ado/OdbcDiag.h"
 
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -115,17 +116,40 @@ std::vector<ColumnType> describe(const QSqlQuery& q, Engine engine, bool odbc, s
     return types;
 }
 
+// A value to bind as the engine keeps it: SQLite keeps dates as ISO text
+// with a blank before the time, which Qt would not write.
+QVariant boundValue(const QVariant& v, Engine engine) {
+    if (engine != Engine::Sqlite || v.isNull()) return v;
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.toString(dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
+    default: return v;
+    }
+}
+
+bool execute(QSqlQuery& q, Engine engine, const QString& sql, const QVariantList& values) {
+    if (values.isEmpty()) return q.exec(sql);
+    if (!q.prepare(sql)) return false;
+    for (const QVariant& v : values) q.addBindValue(boundValue(v, engine));
+    return q.exec();
+}
+
 }  // namespace
 
 bool runStatement(const QSqlDatabase& db, Engine engine, bool odbc, const QString& sql, Fetched& out,
-                  std::vector<Error>& errors) {
+                  std::vector<Error>& errors, const QVariantList& values) {
     sqlite3* lite = odbc ? nullptr : sqliteConnection(db);
     const long long changesBefore = lite ? sqlite3_total_changes64(lite) : 0;
 
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.exec(sql)) {
+    if (!execute(q, engine, sql, values)) {
         errors = statementErrors(q, engine, odbc);
         return false;
     }

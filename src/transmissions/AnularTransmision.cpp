@@ -3,89 +3,86 @@
 #include "database/DB_Dll.h"
 #include "startup/Sesion.h"
 #include "suitelib/Text.h"
-#include "transmissions/CamposClave.h"
+#include "transmissions/AnulacionAviso.h"
+#include "transmissions/AnulacionGrupo.h"
+#include "transmissions/AnulacionUbicacion.h"
 #include "transmissions/LiteralClave.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
 
 const QString kTitulo = QStringLiteral("Anulando Transmision...");
 const QString kAplicacion = QStringLiteral("MV_APLICACION");
+const QString kAuxiliar = QStringLiteral("AUX_MV_APLICACION_TR");
 
 // The work lets the user interface breathe this often: enough for the stop
 // button and the repaint, without paying for it on every record.
 constexpr qint64 kEventosCadaMs = 25;
-// Only the first six keys of the catalogue locate a record.
-constexpr size_t kClavesUsadas = 6;
-// Failures after which the engine has already rolled the transaction back.
-constexpr long kNativoInterbloqueo = 1205;
+// Oracle's "table or view does not exist".
+constexpr long kNativoOracleSinTabla = 942;
+constexpr long kNativoSinTabla = 208;
 
-bool transaccionPerdida(const ado::Error& e) {
-    return e.NativeError == kNativoInterbloqueo || e.SQLState == QLatin1String("40001");
+bool tablaInexistente(const ado::Error& e) {
+    return e.Number == ado::hrNoSuchTable || e.NativeError == kNativoSinTabla || e.NativeError == kNativoOracleSinTabla ||
+           e.SQLState == QLatin1String("42S02");
 }
 
 class Anulacion {
 public:
     Anulacion(DB_Dll& db, suite::LibProgreso& progreso, suite::Interaction& ui, long numero,
               const AjustesAnulacion& ajustes)
-        : db_(db), progreso_(progreso), ui_(ui), numero_(QString::number(numero)), ajustes_(ajustes),
-          dialecto_(dialectoDe(db)) {}
+        : db_(db), progreso_(progreso), ui_(ui), numero_(QString::number(numero)), dialecto_(dialectoDe(db)),
+          grupo_(db, ajustes, {[this](const SentenciaAnulacion& s, int signo) { hecha(s, signo); },
+                               [this](const SentenciaAnulacion& s, const ado::Error& e) { fallida(s, e); }}) {}
 
     ResultadoAnulacion ejecutar();
 
 private:
-    // A statement of the current group, kept until the group is committed in
-    // case the engine drops the group and it has to be run again.
-    struct Sentencia {
-        QString sql;
+    // What became of the records of the table being walked.
+    struct Cuenta {
         QString tabla;
-        QString linea;   // "n de m"
-        QString error;   // third progress line when it fails
-        bool aplicacion = false;
-        long afectados = 0;
+        long leidos = 0;         // records read (0 also when the table could not be read)
+        bool informada = false;  // already among the pendientes: not to be counted again
+        long sinClave = 0;
+        long fallidas = 0;  // statements the engine refused
+        long vacias = 0;    // statements that reached no row
+        long exceso = 0;    // rows beyond the first that one statement reached
+        std::optional<ado::Error> error;  // the first refusal
     };
 
     bool tabla(const QString& t);
     bool aplicaciones();
     bool registros(const QString& t);
+    void comprobar(const QString& tablaLeida);
+    std::optional<long> contar(const QString& tablaLeida);
+    void pendiente(const QString& t, long registros, const QString& motivo);
+    std::optional<ado::Error> errorDeLectura() const;
     void marcar();
-    void avisarPendientes();
 
-    struct Clave {
-        QString nombre;  // as the catalogue writes it, for the statement
-        int indice = 0;  // of the field in the recordset
-    };
-    std::vector<Clave> claves(const QString& t, const ado::Recordset& rs) const;
+    void hecha(const SentenciaAnulacion& s, int signo);
+    void fallida(const SentenciaAnulacion& s, const ado::Error& e);
 
     bool avance(const QString& l1, const QString& l2 = {}, const QString& l3 = {});
+    QString linea(long posicion) const;
     void eventos();
-
-    void ejecutarSentencia(Sentencia s);
-    void abrirGrupo();
-    void cerrarGrupoSiToca();
-    void confirmar();
-    void perderGrupo();
-    void rehacer(std::vector<Sentencia> lista);
-    void contar(const Sentencia& s, int signo);
-    void fallo(const Sentencia& s);
 
     DB_Dll& db_;
     suite::LibProgreso& progreso_;
     suite::Interaction& ui_;
     const QString numero_;
-    const AjustesAnulacion ajustes_;
     const DialectoLiteral dialecto_;
+    GrupoAnulacion grupo_;
     ResultadoAnulacion r_;
+    Cuenta cuenta_;
+    QString total_;  // the record count of the table being walked, for "n de m"
+    std::vector<TablaSinClave> sinClave_;
 
     bool pararPedido_ = false;
     QElapsedTimer desdeEventos_;
-
-    bool enTransaccion_ = false;
-    bool sinTransacciones_ = false;  // the connection refused one: every statement commits alone
-    QElapsedTimer desdeGrupo_;
-    std::vector<Sentencia> grupo_;
 };
 
 ResultadoAnulacion Anulacion::ejecutar() {
@@ -94,29 +91,34 @@ ResultadoAnulacion Anulacion::ejecutar() {
         for (const QString& t : tablasAnulacion()) {
             if (!tabla(t)) {
                 r_.detenida = true;
-                return r_;
+                break;
             }
         }
-        // The mark comes only after every record is committed.
-        confirmar();
-        marcar();
+        // The mark only when every record that could be reset is committed at 0.
+        if (!r_.detenida && r_.pendientes.empty()) marcar();
     } catch (...) {
-        confirmar();
+        grupo_.confirmar();
         progreso_.Cerrar();
         throw;
     }
     progreso_.Cerrar();
-    avisarPendientes();
+    const QString aviso = avisoAnulacion(r_, numero_, sinClave_);
+    if (!aviso.isEmpty())
+        ui_.messageBox(aviso, suite::vbOKOnly + suite::vbExclamation, QStringLiteral("Aviso al Operador"));
     return r_;
 }
 
 // One table, in its own progress window; false when the operator stopped.
 bool Anulacion::tabla(const QString& t) {
     progreso_.Abrir(kTitulo);
+    cuenta_ = Cuenta();
+    cuenta_.tabla = t;
     bool seguir = !avance(t);
     if (seguir) seguir = suite::equalsNoCase(t, kAplicacion) ? aplicaciones() : registros(t);
-    // A group may span tables; a stop leaves nothing uncommitted.
-    if (!seguir) confirmar();
+    // What the table did is committed before it is counted, or before the stop.
+    grupo_.confirmar();
+    if (seguir) comprobar(suite::equalsNoCase(t, kAplicacion) ? kAuxiliar : t);
+    if (cuenta_.sinClave > 0) sinClave_.push_back({t, cuenta_.sinClave});
     progreso_.Cerrar();
     return seguir;
 }
@@ -124,14 +126,21 @@ bool Anulacion::tabla(const QString& t) {
 // The applications a transmission sent are recorded apart; MV_APLICACION
 // keeps its own marks.
 bool Anulacion::aplicaciones() {
+    cuenta_.tabla = kAuxiliar;
     ado::Recordset rs;
-    db_.AbrirRecordset(QStringLiteral("SELECT * FROM AUX_MV_APLICACION_TR WHERE TRANSMISION = ") + numero_, rs);
-    if (rs.State() == ado::adStateClosed) return true;
-    const QString total = QString::number(rs.RecordCount());
+    db_.gCnn().GetErrors().Clear();
+    db_.AbrirRecordset(QStringLiteral("SELECT * FROM ") + kAuxiliar + QStringLiteral(" WHERE TRANSMISION = ") + numero_, rs);
+    if (rs.State() == ado::adStateClosed) {
+        const std::optional<ado::Error> e = errorDeLectura();
+        if (e && tablaInexistente(*e)) return true;
+        pendiente(kAuxiliar, -1, QStringLiteral("no se pudo leer la tabla: ") + (e ? motivoFallo(*e) : QString()));
+        return true;
+    }
+    cuenta_.leidos = rs.RecordCount();
+    total_ = QString::number(rs.RecordCount());
     while (!rs.Eof()) {
-        const QString posicion = QString::number(rs.AbsolutePosition());
-        const QString linea = posicion + QStringLiteral(" de ") + total;
-        if (avance(kAplicacion, linea) || pararPedido_) {
+        const long posicion = rs.AbsolutePosition();
+        if (avance(kAplicacion, linea(posicion)) || pararPedido_) {
             db_.CierraRecordset(rs);
             return false;
         }
@@ -141,10 +150,13 @@ bool Anulacion::aplicaciones() {
         const QString condicion = literal.isEmpty() || literal == QLatin1String("NULL")
                                       ? QStringLiteral("IDAPLICACION IS NULL")
                                       : QStringLiteral("IDAPLICACION=") + literal;
+        SentenciaAnulacion s;
         // The same application may have been sent again by a later transmission.
-        ejecutarSentencia({QStringLiteral("DELETE AUX_MV_APLICACION_TR WHERE ") + condicion +
-                               QStringLiteral(" AND TRANSMISION = ") + numero_,
-                           kAplicacion, linea, QStringLiteral("Error al eliminar aplicación ") + posicion, true, 0});
+        s.sql = QStringLiteral("DELETE AUX_MV_APLICACION_TR WHERE ") + condicion + QStringLiteral(" AND TRANSMISION = ") +
+                numero_;
+        s.posicion = posicion;
+        s.aplicacion = true;
+        grupo_.ejecutar(std::move(s));
         rs.MoveNext();
     }
     db_.CierraRecordset(rs);
@@ -152,56 +164,51 @@ bool Anulacion::aplicaciones() {
 }
 
 bool Anulacion::registros(const QString& t) {
+    UbicacionRegistros ubicacion(db_, t, numero_);
+    if (!ubicacion.existe()) {
+        avance(t, QString(), QStringLiteral("La tabla no existe: no tiene registros que anular"));
+        return true;
+    }
     ado::Recordset rs;
-    // The real table, not the restricted view a user who is not an
-    // administrator reads: records hidden from the user were sent all the same.
-    db_.AbrirRecordset(QStringLiteral("SELECT * FROM @Admin_") + t + QStringLiteral(" WHERE TRANSMISION = ") + numero_,
-                       rs);
-    if (rs.State() == ado::adStateClosed) return true;
+    db_.gCnn().GetErrors().Clear();
+    db_.AbrirRecordset(ubicacion.lectura(), rs);
+    if (rs.State() == ado::adStateClosed) {
+        const std::optional<ado::Error> e = errorDeLectura();
+        // A table the database does not have holds no record to reset.
+        if (e && tablaInexistente(*e)) {
+            avance(t, QString(), QStringLiteral("La tabla no existe: no tiene registros que anular"));
+            return true;
+        }
+        pendiente(t, -1, QStringLiteral("no se pudo leer la tabla: ") + (e ? motivoFallo(*e) : QString()));
+        return true;
+    }
     if (rs.Eof()) {
         db_.CierraRecordset(rs);
         return true;
     }
-    const std::vector<Clave> k = claves(t, rs);
-    const QString total = QString::number(rs.RecordCount());
-    const QString inicio = QStringLiteral("update ") + t + QStringLiteral(" set transmision = 0 ");
-    // The keys need not identify one record (only six are used): the update
-    // must never reach a record that another transmission sent.
-    const QString soloDeEsta = QStringLiteral(" AND transmision = ") + numero_;
+    const QString falta = ubicacion.prepararClaves(rs);
+    if (!falta.isEmpty()) {
+        pendiente(t, rs.RecordCount(), QStringLiteral("la tabla no tiene la columna clave %1").arg(falta));
+        db_.CierraRecordset(rs);
+        return true;
+    }
+    cuenta_.leidos = rs.RecordCount();
+    total_ = QString::number(rs.RecordCount());
     while (!rs.Eof()) {
         eventos();
-        const QString posicion = QString::number(rs.AbsolutePosition());
-        const QString linea = posicion + QStringLiteral(" de ") + total;
-        if (avance(t, linea) || pararPedido_) {
+        const long posicion = rs.AbsolutePosition();
+        if (avance(t, linea(posicion)) || pararPedido_) {
             db_.CierraRecordset(rs);
             return false;
         }
-        // Built in one buffer: this runs once per record of the transmission.
-        QString condicion;
-        condicion.reserve(256);
-        for (const Clave& c : k) {
-            const ado::Field f = rs.Fields(c.indice);
-            const QString literal = literalClave(f.Value(), f.Type(), dialecto_);
-            if (literal.isEmpty()) continue;
-            condicion.append(condicion.isEmpty() ? QLatin1String(" WHERE ") : QLatin1String(" AND "));
-            condicion.append(c.nombre);
-            if (literal == QLatin1String("NULL")) {
-                condicion.append(QLatin1String(" IS NULL"));
-            } else {
-                condicion.append(QLatin1String(" = "));
-                condicion.append(literal);
-            }
-        }
-        if (condicion.isEmpty()) {
-            // Without a condition the update would reach every record of the table.
-            ++r_.sinClave;
-            avance(t, linea, QStringLiteral("Registro %1 sin valores de clave: no se actualizó").arg(posicion));
+        SentenciaAnulacion s;
+        s.posicion = posicion;
+        if (ubicacion.sentencia(rs, s)) {
+            grupo_.ejecutar(std::move(s));
         } else {
-            QString sql;
-            sql.reserve(inicio.size() + condicion.size() + soloDeEsta.size());
-            sql.append(inicio).append(condicion).append(soloDeEsta);
-            ejecutarSentencia({std::move(sql), t, linea,
-                               QStringLiteral("Error al actualizar registro ") + posicion, false, 0});
+            ++cuenta_.sinClave;
+            ++r_.sinClave;
+            avance(t, linea(posicion), QStringLiteral("Registro %1 sin valores de clave: no se actualizó").arg(posicion));
         }
         rs.MoveNext();
     }
@@ -209,20 +216,65 @@ bool Anulacion::registros(const QString& t) {
     return true;
 }
 
-std::vector<Anulacion::Clave> Anulacion::claves(const QString& t, const ado::Recordset& rs) const {
-    ClavesTabla nombres = CamposClave(t);
-    if (nombres[0].isEmpty()) nombres[0] = DB_Dll::AddBrackets(rs.FieldInfoAt(0).name);
-    std::vector<Clave> k;
-    for (size_t i = 0; i < kClavesUsadas; ++i) {
-        if (nombres[i].isEmpty()) continue;
-        const QString campo = db_.util().QuitarCaracteres(nombres[i], QLatin1Char('['), QLatin1Char(']'));
-        int indice = -1;
-        for (int c = 0; c < rs.FieldCount() && indice < 0; ++c)
-            if (suite::equalsNoCase(rs.FieldInfoAt(c).name, campo)) indice = c;
-        if (indice < 0) rs.Fields(campo);  // a key the table lacks: the recordset's own error
-        k.push_back({nombres[i], indice});
+// Whatever still carries the number after the table's updates, beyond the
+// records without keys, was not reset: a failure, whether the engine said so
+// or not.
+void Anulacion::comprobar(const QString& tablaLeida) {
+    const Cuenta& c = cuenta_;
+    if (c.informada || c.leidos == 0) return;
+    const long sinEncontrar = std::max(0L, c.vacias - c.exceso);
+    const long fallidas = c.fallidas + sinEncontrar;
+    const std::optional<long> quedan = contar(tablaLeida);
+    const long conservan = quedan ? std::max(0L, *quedan - c.sinClave) : -1;
+    if (quedan && conservan == 0 && fallidas == 0) return;
+
+    QString motivo;
+    if (c.error)
+        motivo = motivoFallo(*c.error);
+    else if (sinEncontrar > 0)
+        motivo = QStringLiteral("no se encontraron al actualizarlos; pudieron cambiar mientras se anulaba la transmisión");
+    else if (quedan)
+        motivo = QStringLiteral("siguen con el número de la transmisión después de actualizarlos");
+    if (!quedan) {
+        const std::optional<ado::Error> e = errorDeLectura();
+        motivo = QStringLiteral("no se pudo comprobar cuántos conservan el número") +
+                 (e ? QStringLiteral(": ") + motivoFallo(*e) : QString()) +
+                 (motivo.isEmpty() ? QString() : QStringLiteral("; ") + motivo);
     }
-    return k;
+    const long registros = std::max(conservan, fallidas);
+    pendiente(c.tabla, quedan || fallidas > 0 ? registros : -1, motivo);
+}
+
+// Records of the table that still carry the number; nothing when they could
+// not be counted.
+std::optional<long> Anulacion::contar(const QString& tablaLeida) {
+    ado::Recordset rs;
+    db_.gCnn().GetErrors().Clear();
+    db_.AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM @Admin_") + tablaLeida + QStringLiteral(" WHERE TRANSMISION = ") +
+                           numero_,
+                       rs);
+    if (rs.State() == ado::adStateClosed) return std::nullopt;
+    std::optional<long> n;
+    if (!rs.Eof()) {
+        bool ok = false;
+        const long valor = static_cast<long>(rs.Fields(0).Value().toLongLong(&ok));
+        if (ok) n = valor;
+    }
+    db_.CierraRecordset(rs);
+    return n;
+}
+
+void Anulacion::pendiente(const QString& t, long registros, const QString& motivo) {
+    cuenta_.informada = true;
+    r_.pendientes.push_back({t, registros, motivo});
+    if (registros > 0) r_.fallidos += registros;
+    avance(t, QString(), registros < 0 ? motivo : QStringLiteral("%1 registros conservan el número: %2").arg(registros).arg(motivo));
+}
+
+std::optional<ado::Error> Anulacion::errorDeLectura() const {
+    const ado::Errors& errores = db_.gCnn().GetErrors();
+    if (errores.Count() == 0) return std::nullopt;
+    return errores.Item(0);
 }
 
 void Anulacion::marcar() {
@@ -238,16 +290,24 @@ void Anulacion::marcar() {
     r_.marcada = true;
 }
 
-// Records that keep the number after the annulment would never be sent
-// again: the operator has to know.
-void Anulacion::avisarPendientes() {
-    if (r_.sinClave == 0 && r_.fallidos == 0) return;
-    QString texto = QStringLiteral("Algunos registros conservan el número de la transmisión %1:").arg(numero_);
-    if (r_.sinClave > 0)
-        texto += QStringLiteral("\r\n%1 sin valores de clave que los identifiquen, que no se actualizaron.").arg(r_.sinClave);
-    if (r_.fallidos > 0)
-        texto += QStringLiteral("\r\n%1 que no se pudieron actualizar.").arg(r_.fallidos);
-    ui_.messageBox(texto, suite::vbOKOnly + suite::vbExclamation, QStringLiteral("Aviso al Operador"));
+void Anulacion::hecha(const SentenciaAnulacion& s, int signo) {
+    if (s.aplicacion) {
+        r_.aplicaciones += signo * s.afectados;
+        return;
+    }
+    r_.registros += signo * s.afectados;
+    if (s.afectados == 0) cuenta_.vacias += signo;
+    if (s.afectados > 1) cuenta_.exceso += signo * (s.afectados - 1);
+    if (signo > 0 && s.afectados == 0)
+        avance(cuenta_.tabla, linea(s.posicion), QStringLiteral("Registro %1 no encontrado al actualizarlo").arg(s.posicion));
+}
+
+void Anulacion::fallida(const SentenciaAnulacion& s, const ado::Error& e) {
+    ++cuenta_.fallidas;
+    if (!cuenta_.error) cuenta_.error = e;
+    avance(s.aplicacion ? kAplicacion : cuenta_.tabla, linea(s.posicion),
+           (s.aplicacion ? QStringLiteral("Error al eliminar aplicación ") : QStringLiteral("Error al actualizar registro ")) +
+               QString::number(s.posicion));
 }
 
 bool Anulacion::avance(const QString& l1, const QString& l2, const QString& l3) {
@@ -257,107 +317,18 @@ bool Anulacion::avance(const QString& l1, const QString& l2, const QString& l3) 
     return parar;
 }
 
+// "n de m": the record's place among the table's records.
+QString Anulacion::linea(long posicion) const {
+    QString l;
+    l.reserve(24);
+    l.append(QString::number(posicion)).append(QLatin1String(" de ")).append(total_);
+    return l;
+}
+
 void Anulacion::eventos() {
     if (desdeEventos_.isValid() && desdeEventos_.elapsed() < kEventosCadaMs) return;
     ui_.processEvents();
     desdeEventos_.start();
-}
-
-void Anulacion::contar(const Sentencia& s, int signo) {
-    (s.aplicacion ? r_.aplicaciones : r_.registros) += signo * s.afectados;
-}
-
-void Anulacion::fallo(const Sentencia& s) {
-    ++r_.fallidos;
-    avance(s.tabla, s.linea, s.error);
-}
-
-void Anulacion::ejecutarSentencia(Sentencia s) {
-    abrirGrupo();
-    QString sql = s.sql;
-    long filas = 0;
-    db_.EjecutaConsultaSQL(sql, filas);
-    const ado::Errors& errores = db_.gCnn().GetErrors();
-    if (errores.Count() == 0) {
-        s.afectados = filas;
-        contar(s, +1);
-        if (enTransaccion_) grupo_.push_back(std::move(s));
-        cerrarGrupoSiToca();
-        return;
-    }
-    if (!enTransaccion_) {
-        fallo(s);
-        return;
-    }
-    if (transaccionPerdida(errores.Item(0))) {
-        // The engine threw the whole group away: it is done again, this record included.
-        grupo_.push_back(std::move(s));
-        perderGrupo();
-        return;
-    }
-    fallo(s);
-    // Commit the group here: an engine that dropped it on this failure says
-    // so at the commit, and the group is done again.
-    confirmar();
-}
-
-void Anulacion::abrirGrupo() {
-    if (enTransaccion_ || sinTransacciones_) return;
-    try {
-        db_.gCnn().BeginTrans();
-        enTransaccion_ = true;
-        desdeGrupo_.start();
-    } catch (const std::exception&) {
-        sinTransacciones_ = true;
-        db_.gCnn().GetErrors().Clear();
-    }
-}
-
-void Anulacion::cerrarGrupoSiToca() {
-    if (!enTransaccion_) return;
-    if (static_cast<long>(grupo_.size()) >= ajustes_.registrosPorGrupo ||
-        desdeGrupo_.elapsed() >= ajustes_.milisegundosPorGrupo)
-        confirmar();
-}
-
-void Anulacion::confirmar() {
-    if (!enTransaccion_) return;
-    enTransaccion_ = false;
-    try {
-        db_.gCnn().CommitTrans();
-        grupo_.clear();
-        return;
-    } catch (const std::exception&) {
-    }
-    perderGrupo();
-}
-
-void Anulacion::perderGrupo() {
-    enTransaccion_ = false;
-    try {
-        db_.gCnn().RollbackTrans();
-    } catch (const std::exception&) {
-        // Already rolled back by the engine.
-    }
-    std::vector<Sentencia> lista;
-    lista.swap(grupo_);
-    rehacer(std::move(lista));
-}
-
-// Each statement of a lost group again, committed on its own.
-void Anulacion::rehacer(std::vector<Sentencia> lista) {
-    for (const Sentencia& s : lista) contar(s, -1);
-    for (Sentencia& s : lista) {
-        QString sql = s.sql;
-        long filas = 0;
-        db_.EjecutaConsultaSQL(sql, filas);
-        if (db_.gCnn().GetErrors().Count() > 0) {
-            fallo(s);
-            continue;
-        }
-        s.afectados = filas;
-        contar(s, +1);
-    }
 }
 
 }  // namespace

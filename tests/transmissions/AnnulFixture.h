@@ -38,6 +38,16 @@ public:
             if (auto e = fallar(text)) throw fail(*e);
         return ado::Connection::Execute(text, recordsAffected, options);
     }
+    // Statements sent with their values apart: the text in `sentencias`, the
+    // values here under the same text.
+    std::vector<std::pair<QString, QVariantList>> conValores;
+    void ExecuteWithParameters(const QString& text, const QVariantList& values, long* recordsAffected) override {
+        sentencias << text;
+        conValores.emplace_back(text, values);
+        if (fallar)
+            if (auto e = fallar(text)) throw fail(*e);
+        ado::Connection::ExecuteWithParameters(text, values, recordsAffected);
+    }
     void OpenRecordset(ado::Recordset& rs, const QString& source, long cursorType, long lockType) override {
         sentencias << QStringLiteral("Abrir ") + source;
         ado::Connection::OpenRecordset(rs, source, cursorType, lockType);

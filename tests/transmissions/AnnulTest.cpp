@@ -49,27 +49,25 @@ TEST_F(Anulacion, ResetsEveryRecordOfTheTransmissionAndMarksIt) {
     EXPECT_EQ(r.sinClave + r.fallidos, 0);
     EXPECT_TRUE(ui.messages().empty());
 
-    // The statements: the catalogue's first six keys, the record's own
-    // transmission, dates and decimals as the engine keeps them.
+    // On SQLite each record is reached by its rowid, read with it, and only
+    // while it still carries the transmission's number.
     const QStringList u = actualizaciones();
-    EXPECT_TRUE(u.contains("update MV_ASIENTOS set transmision = 0  WHERE CUENTA = 'c1' AND SECUENCIA = 1 AND TC = 'c1' "
-                           "AND SUCURSAL = 1 AND NUMERO = 1 AND LETRA = 'c1' AND transmision = 7"))
+    EXPECT_TRUE(u.contains("update MV_ASIENTOS set transmision = 0  WHERE rowid = 1 AND transmision = 7"))
         << u.join('\n').toStdString();
-    EXPECT_TRUE(u.contains("update V_MV_CPTEACCIONES set transmision = 0  WHERE TC = 'c2' AND IDCOMPROBANTE = 2 AND "
-                           "IDCOMPLEMENTO = 2 AND TIPO_ACCION = 'c2' AND FECHAHORA = '2026-03-03 10:02:00' AND "
-                           "transmision = 7"));
-    EXPECT_TRUE(u.contains("update C_MV_CPTETAREAS set transmision = 0  WHERE TC = 'c3' AND IDCOMPROBANTE = 3 AND "
-                           "CUENTA = 'c3' AND IDTAREA = 3 AND HORAS = 3.5 AND transmision = 7"));
-    EXPECT_TRUE(u.contains("update MV_ASIENTOSCCOSTO set transmision = 0  WHERE ID = 2 AND transmision = 7"));
+    EXPECT_TRUE(u.contains("update V_MV_CPTEACCIONES set transmision = 0  WHERE rowid = 3 AND transmision = 7"));
+    EXPECT_TRUE(cnn->conValores.empty());
     EXPECT_EQ(cnn->con("DELETE AUX_MV_APLICACION_TR").size(), 2);
     EXPECT_TRUE(cnn->sentencias.contains("DELETE AUX_MV_APLICACION_TR WHERE IDAPLICACION=101 AND TRANSMISION = 7"));
-    EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT * FROM MV_ASIENTOS WHERE TRANSMISION = 7"));
+    EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT rowid AS CENDRAL_FILA_, * FROM MV_ASIENTOS WHERE TRANSMISION = 7"));
     EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT * FROM AUX_MV_APLICACION_TR WHERE TRANSMISION = 7"));
     EXPECT_FALSE(cnn->sentencias.filter("MV_APLICACION set").size());
+    // What is left with the number is counted after each table.
+    EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT COUNT(*) FROM V_MV_STOCK WHERE TRANSMISION = 7"));
+    EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT COUNT(*) FROM AUX_MV_APLICACION_TR WHERE TRANSMISION = 7"));
 
-    // Every group committed before the mark, which runs last and alone.
+    // Every group committed and counted before the mark, which runs last and alone.
     EXPECT_EQ(cnn->sentencias.last(), "update MV_TRANSMISIONES set anulado = 1 where transmision = 7 and tipo = 'T'");
-    EXPECT_EQ(cnn->sentencias[cnn->sentencias.size() - 2], "CommitTrans");
+    EXPECT_EQ(cnn->sentencias[cnn->sentencias.size() - 3], "CommitTrans");
     EXPECT_EQ(cnn->sentencias.count("BeginTrans"), cnn->sentencias.count("CommitTrans"));
     EXPECT_EQ(cnn->sentencias.count("RollbackTrans"), 0);
 
@@ -124,10 +122,21 @@ TEST_F(Anulacion, StoppedAtTheThirdRecordKeepsTwoAndRunningAgainFinishes) {
     EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM AUX_MV_APLICACION_TR WHERE TRANSMISION = 7"), QStringLiteral("2"));
     EXPECT_EQ(anulado("T", 7), QStringLiteral("0"));  // still listed
     EXPECT_TRUE(cnn->con("anulado = 1").isEmpty());
-    EXPECT_EQ(ui.shown.back().kind, suite::Shown::ProgressClose);
+    // Once the progress window is closed, the operator is told what was done
+    // and how to finish it, once.
+    ASSERT_EQ(ui.messages().size(), 1u);
+    ASSERT_GE(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[ui.shown.size() - 2].kind, suite::Shown::ProgressClose);
+    EXPECT_EQ(ui.shown.back().kind, suite::Shown::Message);
+    EXPECT_EQ(ui.shown.back().title, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(ui.shown.back().text,
+              QStringLiteral("Se detuvo la anulación de la transmisión 7: 2 registros volvieron a 0.\r\nLa transmisión "
+                             "sigue en la lista: elimínela de nuevo para terminar la anulación."));
 
     ui.stopAtUpdate = 0;
+    ui.shown.clear();
     const ResultadoAnulacion otra = AnularTransmision(sesion, 7, QStringLiteral("T"));
+    EXPECT_TRUE(ui.messages().empty());
     EXPECT_TRUE(otra.marcada);
     EXPECT_EQ(otra.registros, 3 * static_cast<long>(catalogoEsperado().size()) - 2);
     for (const prueba::ClavesEsperadas& t : catalogoEsperado()) EXPECT_EQ(marcados(t.tabla, 7), 0) << t.tabla;
@@ -144,6 +153,10 @@ TEST_F(Anulacion, AStopBetweenApplicationsKeepsTheRest) {
     EXPECT_EQ(r.aplicaciones, 1);
     EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM AUX_MV_APLICACION_TR WHERE TRANSMISION = 7"), QStringLiteral("1"));
     EXPECT_EQ(anulado("T", 7), QStringLiteral("0"));
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_TRUE(ui.messages()[0].text.startsWith("Se detuvo la anulación de la transmisión 7: 6 registros volvieron a 0 "
+                                                 "y se eliminó 1 aplicación enviada."))
+        << ui.messages()[0].text.toStdString();
 }
 
 TEST_F(Anulacion, RecordsWithoutKeyValuesAreNeverUpdated) {
@@ -162,14 +175,19 @@ TEST_F(Anulacion, RecordsWithoutKeyValuesAreNeverUpdated) {
     // The operator learns that records keep the number.
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Aviso al Operador"));
-    EXPECT_TRUE(ui.messages()[0].text.contains("1 sin valores de clave"));
+    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("Algunos registros conservan el número de la transmisión 7:\r\n1 sin "
+                                                    "valores de clave que los identifiquen, que no se actualizaron "
+                                                    "(V_TA_VENDEDORES: 1)."));
+    // They do not keep the transmission from being marked.
+    EXPECT_TRUE(r.marcada);
+    EXPECT_TRUE(r.pendientes.empty());
     EXPECT_EQ(anulado("T", 7), QStringLiteral("1"));
 }
 
-TEST_F(Anulacion, KeyValuesAreWrittenSafely) {
+TEST_F(Anulacion, EachRecordIsReachedAloneWhateverItsKeys) {
     base.exec({
         // A text key with a quote; a NULL text key; a first column with a blank
-        // in its name, which the statement writes between brackets.
+        // in its name.
         "INSERT INTO C_MV_CPTE VALUES ('O''X', 9, 'c9', 'comilla', 7)",
         "INSERT INTO C_MV_CPTE VALUES ('x'' OR ''1''=''1', 10, 'c10', 'inyección', 8)",
         "DROP TABLE MV_ASIENTOSCCOSTO",
@@ -182,18 +200,15 @@ TEST_F(Anulacion, KeyValuesAreWrittenSafely) {
     });
     const ResultadoAnulacion r = AnularTransmision(sesion, 7, QStringLiteral("T"));
     EXPECT_EQ(r.fallidos, 0);
-    EXPECT_TRUE(cnn->sentencias.contains("update C_MV_CPTE set transmision = 0  WHERE TC = 'O''X' AND IDCOMPROBANTE = 9 "
-                                         "AND CUENTA = 'c9' AND transmision = 7"));
+    EXPECT_TRUE(r.marcada);
     EXPECT_EQ(base.scalar("SELECT TRANSMISION FROM C_MV_CPTE WHERE DATO = 'comilla'"), QStringLiteral("0"));
     EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM C_MV_CPTE WHERE TRANSMISION = 8"), QStringLiteral("2"));
-    EXPECT_TRUE(cnn->sentencias.contains("update MV_ASIENTOSCCOSTO set transmision = 0  WHERE [NRO LINEA] = 1 AND "
-                                         "transmision = 7"));
     EXPECT_EQ(base.scalar("SELECT group_concat(DATO || '=' || TRANSMISION) FROM MV_ASIENTOSCCOSTO"),
               QStringLiteral("uno=0,otra=8"));
-    EXPECT_TRUE(cnn->sentencias.contains("update V_MA_PRECIOS set transmision = 0  WHERE IDLISTA = 9 AND TipoLista IS NULL "
-                                         "AND IDARTICULO = 'a9' AND transmision = 7"));
     EXPECT_EQ(base.scalar("SELECT TRANSMISION FROM V_MA_PRECIOS WHERE DATO = 'nula'"), QStringLiteral("0"));
     EXPECT_EQ(base.scalar("SELECT TRANSMISION FROM MV_ASIENTOS WHERE DATO = 'gemelo'"), QStringLiteral("8"));
+    // No value read reaches a statement's text.
+    for (const QString& u : cnn->con("set transmision = 0")) EXPECT_FALSE(u.contains('\'')) << u.toStdString();
 }
 
 TEST_F(Anulacion, UpdatesAreCommittedInGroups) {
@@ -201,23 +216,27 @@ TEST_F(Anulacion, UpdatesAreCommittedInGroups) {
     ajustes.registrosPorGrupo = 2;
     ajustes.milisegundosPorGrupo = 60000;
     AnularTransmision(sesion, 7, QStringLiteral("T"), ajustes);
-    // Three records in each table and two applications, in groups of two
-    // that run on from one table to the next.
+    // Three records in each table and two applications, in groups of two;
+    // what a table did is committed before its records are counted.
     const long tablas = static_cast<long>(catalogoEsperado().size());
-    EXPECT_EQ(cnn->sentencias.count("CommitTrans"), (3 * tablas + 2) / 2);
-    EXPECT_EQ(cnn->sentencias.count("BeginTrans"), (3 * tablas + 2) / 2);
+    EXPECT_EQ(cnn->sentencias.count("CommitTrans"), 2 * tablas + 1);
+    EXPECT_EQ(cnn->sentencias.count("BeginTrans"), 2 * tablas + 1);
     EXPECT_EQ(cnn->sentencias.count("RollbackTrans"), 0);
     EXPECT_EQ(cnn->con("update ").size(), 3 * tablas + 1);
 }
 
-TEST_F(Anulacion, AFailedRecordIsShownAndTheRestOfItsGroupKept) {
+TEST_F(Anulacion, AFailedRecordKeepsTheTransmissionListedUntilARunAgainFinishesIt) {
     cnn->fallar = [](const QString& sql) -> std::optional<ado::Error> {
-        if (sql.startsWith("update V_MV_CPTE set") && sql.contains("IDCOMPROBANTE = 2"))
+        if (sql.startsWith("update V_MV_CPTE set") && sql.contains("rowid = 2 "))
             return ado::Error{"23000", ado::hrIntegrity, "restricción violada", 547, {}};
         return std::nullopt;
     };
     const ResultadoAnulacion r = AnularTransmision(sesion, 7, QStringLiteral("T"));
     EXPECT_EQ(r.fallidos, 1);
+    EXPECT_FALSE(r.marcada);
+    ASSERT_EQ(r.pendientes.size(), 1u);
+    EXPECT_EQ(r.pendientes[0].tabla, QStringLiteral("V_MV_CPTE"));
+    EXPECT_EQ(r.pendientes[0].registros, 1);
     EXPECT_EQ(base.scalar("SELECT group_concat(TRANSMISION) FROM (SELECT TRANSMISION FROM V_MV_CPTE ORDER BY rowid)"),
               QStringLiteral("0,7,0,8,0"));
     EXPECT_TRUE(progreso().contains("V_MV_CPTE|2 de 3|Error al actualizar registro 2"));
@@ -226,10 +245,24 @@ TEST_F(Anulacion, AFailedRecordIsShownAndTheRestOfItsGroupKept) {
             EXPECT_EQ(marcados(t.tabla, 7), 0) << t.tabla;
         }
     }
-    // Marked all the same, and the operator told what was left.
-    EXPECT_EQ(anulado("T", 7), QStringLiteral("1"));
+    // Not marked: the operator is told which table keeps how many records, and why.
+    EXPECT_EQ(anulado("T", 7), QStringLiteral("0"));
+    EXPECT_TRUE(cnn->con("anulado = 1").isEmpty());
     ASSERT_EQ(ui.messages().size(), 1u);
-    EXPECT_TRUE(ui.messages()[0].text.contains("1 que no se pudieron actualizar"));
+    EXPECT_EQ(ui.messages()[0].title, QStringLiteral("Aviso al Operador"));
+    EXPECT_EQ(ui.messages()[0].text,
+              QStringLiteral("La transmisión 7 no se marcó como anulada: estos registros conservan su número y la "
+                             "próxima transmisión no los enviaría.\r\n  V_MV_CPTE: 1 registro; restricción violada\r\n"
+                             "La transmisión sigue en la lista: cuando se resuelva la causa, elimínela de nuevo para "
+                             "terminar la anulación."));
+
+    cnn->fallar = nullptr;
+    ui.shown.clear();
+    const ResultadoAnulacion otra = AnularTransmision(sesion, 7, QStringLiteral("T"));
+    EXPECT_TRUE(otra.marcada);
+    EXPECT_EQ(otra.registros, 1);
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(anulado("T", 7), QStringLiteral("1"));
 }
 
 TEST_F(Anulacion, AGroupTheEngineRefusesToCommitIsDoneAgain) {
@@ -241,26 +274,27 @@ TEST_F(Anulacion, AGroupTheEngineRefusesToCommitIsDoneAgain) {
     const ResultadoAnulacion r = AnularTransmision(sesion, 7, QStringLiteral("T"), ajustes);
     EXPECT_EQ(cnn->sentencias.count("RollbackTrans"), 1);
     EXPECT_EQ(r.fallidos, 0);
+    EXPECT_TRUE(r.marcada);
     EXPECT_EQ(r.registros, 3 * static_cast<long>(catalogoEsperado().size()));
     for (const prueba::ClavesEsperadas& t : catalogoEsperado()) EXPECT_EQ(marcados(t.tabla, 7), 0) << t.tabla;
     EXPECT_EQ(cnn->con("update MV_ASIENTOS ").size(), 6);  // each record twice: in the group, then alone
 }
 
-TEST_F(Anulacion, AKeyTheTableLacksLeavesWithWhatWasDoneCommitted) {
+TEST_F(Anulacion, ATableWithoutAKeyColumnIsAFailureAndTheOthersAreDone) {
     base.exec({"DROP TABLE V_TA_CPTE", "CREATE TABLE V_TA_CPTE (CODIGO VARCHAR(10), DATO VARCHAR(20), TRANSMISION INTEGER)",
                "INSERT INTO V_TA_CPTE VALUES ('FA', 'x', 7)"});
-    try {
-        AnularTransmision(sesion, 7, QStringLiteral("T"));
-        ADD_FAILURE() << "the missing TALONARIO should reach the caller";
-    } catch (const ado::AdoError& e) {
-        EXPECT_EQ(e.Number(), ado::errItemNotFound);
-    }
+    const ResultadoAnulacion r = AnularTransmision(sesion, 7, QStringLiteral("T"));
+    EXPECT_FALSE(r.marcada);
+    ASSERT_EQ(r.pendientes.size(), 1u);
+    EXPECT_EQ(r.pendientes[0].tabla, QStringLiteral("V_TA_CPTE"));
+    EXPECT_EQ(r.pendientes[0].registros, 1);
+    EXPECT_EQ(r.pendientes[0].motivo, QStringLiteral("la tabla no tiene la columna clave TALONARIO"));
     EXPECT_EQ(marcados("MV_ASIENTOS", 7), 0);
-    EXPECT_EQ(marcados("TA_COMPROBANTES", 7), 0);
     EXPECT_EQ(marcados("V_TA_CPTE", 7), 1);
-    EXPECT_EQ(marcados("MV_EJERCICIOS", 7), 3);
+    EXPECT_EQ(marcados("MV_EJERCICIOS", 7), 0);  // the tables after it are done too
     EXPECT_EQ(anulado("T", 7), QStringLiteral("0"));
-    EXPECT_EQ(ui.shown.back().kind, suite::Shown::ProgressClose);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_TRUE(ui.messages()[0].text.contains("  V_TA_CPTE: 1 registro; la tabla no tiene la columna clave TALONARIO"));
 }
 
 }  // namespace

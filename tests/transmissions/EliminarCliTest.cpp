@@ -191,6 +191,66 @@ TEST_F(EliminarCli, AsksRefusesAndReports) {
     EXPECT_EQ(c.estado, 2);
 }
 
+TEST_F(EliminarCli, RecordsToLookAtAndRecordsThatKeepTheNumberHaveTheirOwnExitStatus) {
+    const QString db = demo(1);
+    {
+        // 1001 sends a record without key values; 1008 a record of a table
+        // that lacks a key column.
+        QSqlDatabase w = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("escritor"));
+        w.setDatabaseName(db);
+        ASSERT_TRUE(w.open());
+        for (const char* sql : {
+                 "DROP TABLE V_TA_VENDEDORES",
+                 "CREATE TABLE V_TA_VENDEDORES (IDVENDEDOR INTEGER, NOMBRE NVARCHAR(60), TRANSMISION INTEGER)",
+                 "INSERT INTO V_TA_VENDEDORES VALUES (NULL, 'sin clave', 1001)",
+                 "INSERT INTO V_TA_VENDEDORES VALUES (7, 'con clave', 1001)",
+                 "DROP TABLE V_TA_CPTE",
+                 "CREATE TABLE V_TA_CPTE (CODIGO VARCHAR(4), DESCRIPCION NVARCHAR(60), TRANSMISION INTEGER)",
+                 "INSERT INTO V_TA_CPTE VALUES ('FA', 'sin talonario', 1008)",
+             })
+            ASSERT_TRUE(QSqlQuery(w).exec(QString::fromLatin1(sql))) << sql;
+        w.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("escritor"));
+
+    // Done and marked, with a record the operator must look at: status 4.
+    Corrida c = correr({"--db", db, "eliminar", "1001", "--tipo", "T", "--si"});
+    EXPECT_EQ(c.estado, 4) << c.errores.toStdString();
+    EXPECT_TRUE(c.errores.contains("Aviso al Operador: Algunos registros conservan el número de la transmisión 1001:"))
+        << c.errores.toStdString();
+    EXPECT_TRUE(c.errores.contains("1 sin valores de clave que los identifiquen, que no se actualizaron (V_TA_VENDEDORES: 1)."));
+    EXPECT_TRUE(c.errores.contains("Transmisión 1001 anulada"));
+    {
+        Lector l(db);
+        EXPECT_EQ(l.valor("SELECT group_concat(NOMBRE || '=' || TRANSMISION) FROM V_TA_VENDEDORES"),
+                  QStringLiteral("sin clave=1001,con clave=0"));
+        EXPECT_EQ(l.valor("SELECT ANULADO FROM MV_TRANSMISIONES WHERE Tipo = 'T' AND transmision = 1001"),
+                  QStringLiteral("1"));
+    }
+
+    // Records that keep the number: not marked, status 1, still in the list.
+    c = correr({"--db", db, "eliminar", "1008", "--tipo", "T", "--si"});
+    EXPECT_EQ(c.estado, 1) << c.errores.toStdString();
+    EXPECT_TRUE(c.errores.contains("Aviso al Operador: La transmisión 1008 no se marcó como anulada"))
+        << c.errores.toStdString();
+    EXPECT_TRUE(c.errores.contains("  V_TA_CPTE: 1 registro; la tabla no tiene la columna clave TALONARIO"));
+    EXPECT_TRUE(c.errores.contains("la transmisión 1008 no se marcó como anulada y sigue en la lista"));
+    {
+        Lector l(db);
+        EXPECT_EQ(l.valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TRANSMISION = 1008"), QStringLiteral("0"));
+        EXPECT_EQ(l.valor("SELECT ifnull(ANULADO, 0) FROM MV_TRANSMISIONES WHERE Tipo = 'T' AND transmision = 1008"),
+                  QStringLiteral("0"));
+    }
+    const Corrida lista = correr({"--db", db, "listar"});
+    EXPECT_TRUE(lista.salida.contains(QRegularExpression(QStringLiteral("\\b1008\\b")))) << lista.salida.toStdString();
+
+    // The statuses are in the help.
+    const Corrida ayuda = correr({"eliminar", "--help"});
+    EXPECT_TRUE(ayuda.salida.contains("  4  transmisión anulada, pero con registros sin valores de clave"))
+        << ayuda.salida.toStdString();
+    EXPECT_TRUE(correr({"--help"}).salida.contains("  4  hecho, con registros que hay que revisar"));
+}
+
 TEST_F(EliminarCli, AKilledAnnulmentLosesNothingAndARunAgainFinishesIt) {
     const QString db = demo(20);
     std::map<QString, std::map<qlonglong, qlonglong>> antes;

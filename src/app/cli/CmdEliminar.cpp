@@ -80,20 +80,19 @@ int informar(Contexto& ctx, const ResultadoEliminacion& r, const ItemLista& item
         return Hecho;
     }
     const ResultadoAnulacion& a = r.anulacion;
+    // A stop, and records that keep the number, were told in the
+    // annulment's own message ("Aviso al Operador: ...").
+    if (a.detenida) return Fallo;
     const QString hecho = QStringLiteral("%1 registros volvieron a 0 y se eliminaron %2 aplicaciones enviadas")
                               .arg(a.registros)
                               .arg(a.aplicaciones);
-    if (a.detenida) {
-        ctx.errores << "Anulación de la transmisión " << codigo << " detenida: " << hecho
-                    << ". La transmisión sigue en la lista; repita el comando para terminarla.\n";
-        return Fallo;
-    }
     if (!a.marcada) {
-        ctx.errores << kQuien << ": " << hecho << ", pero no se pudo marcar anulada la transmisión " << codigo << ".\n";
+        ctx.errores << kQuien << ": " << hecho << ", pero la transmisión " << codigo
+                    << " no se marcó como anulada y sigue en la lista.\n";
         return Fallo;
     }
     ctx.errores << "Transmisión " << codigo << " anulada: " << hecho << ".\n";
-    return a.sinClave == 0 && a.fallidos == 0 ? Hecho : Fallo;
+    return a.sinClave == 0 ? Hecho : HechoConAvisos;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ enum Salida : int {
     Fallo = 1,          // failed or declined, with a Spanish message on standard error
     UsoIncorrecto = 2,  // wrong usage
     Diferencias = 3,    // `detalle` found differences in a reception
+    HechoConAvisos = 4, // done, with records the operator must look at (named on standard error)
 };
 
 struct Contexto {

@@ -89,7 +89,9 @@ QString ayudaGeneral() {
         "  0  hecho\n"
         "  1  falló o se respondió No (con un mensaje en la salida de errores)\n"
         "  2  uso incorrecto\n"
-        "  3  detalle encontró diferencias en una recepción\n");
+        "  3  detalle encontró diferencias en una recepción\n"
+        "  4  hecho, con registros que hay que revisar (eliminar: se nombran en la salida\n"
+        "     de errores)\n");
     return texto;
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// The annulment's statements in transactions: a group is committed after so
+// many records or so much time, and a group the engine throws away (a
+// deadlock, a refused commit) is done again statement by statement, each
+// committed alone. Every statement ends either done, with the rows it
+// reached, or failed, with the engine's error; the owner hears both.
+#include "ado/Errors.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <vector>
+
+class DB_Dll;
+struct AjustesAnulacion;
+
+struct SentenciaAnulacion {
+    QString sql;
+    QVariantList valores;     // bound to the statement's "?" markers
+    bool conValores = false;  // false: the text carries its values
+    long posicion = 0;        // of the record (or application) in its table's read
+    bool aplicacion = false;  // a row of AUX_MV_APLICACION_TR, not a record
+    long afectados = 0;       // rows it reached, once done
+    bool hecha = false;       // done and told; undone if its group is lost
+};
+
+class GrupoAnulacion {
+public:
+    struct Avisos {
+        // Done (`signo` +1), or undone because its group was lost (-1; it
+        // is then done again or fails).
+        std::function<void(const SentenciaAnulacion&, int signo)> hecha;
+        std::function<void(const SentenciaAnulacion&, const ado::Error&)> fallida;
+    };
+
+    GrupoAnulacion(DB_Dll& db, const AjustesAnulacion& ajustes, Avisos avisos);
+
+    void ejecutar(SentenciaAnulacion s);
+    // Commits what is pending; a refused commit does the group again.
+    void confirmar();
+
+private:
+    // Runs one statement; false with the error left in the connection's Errors.
+    bool correr(SentenciaAnulacion& s);
+    void abrir();
+    void cerrarSiToca();
+    void perder();
+    void rehacer(std::vector<SentenciaAnulacion> lista);
+    void fallo(const SentenciaAnulacion& s);
+
+    DB_Dll& db_;
+    const int registrosPorGrupo_;
+    const int milisegundosPorGrupo_;
+    Avisos avisos_;
+    bool enTransaccion_ = false;
+    bool sinTransacciones_ = false;  // the connection refused one: every statement commits alone
+    QElapsedTimer desde_;
+    // Kept until committed, in case the engine drops the group.
+    std::vector<SentenciaAnulacion> grupo_;
+};

@@ -1,0 +1,121 @@
+#include "transmissions/AnulacionUbicacion.h"
+
+#include "database/DB_Dll.h"
+#include "suitelib/Text.h"
+#include "transmissions/CamposClave.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Only the first six keys of the catalogue locate a record.
+constexpr size_t kClavesUsadas = 6;
+// The rowid read in front of the table's own columns.
+const QString kColumnaFila = QStringLiteral("CENDRAL_FILA_");
+
+// SQLite's names for a rowid, unless a column of the table takes the name.
+// Empty for a view, a table WITHOUT ROWID, or one whose columns take all three.
+QString nombreFila(const QString& tipo, const QString& creacion) {
+    if (!suite::equalsNoCase(tipo, QStringLiteral("table"))) return {};
+    static const QRegularExpression sinFila(QStringLiteral("\\bWITHOUT\\s+ROWID\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (sinFila.match(creacion).hasMatch()) return {};
+    for (const char* nombre : {"rowid", "_rowid_", "oid"}) {
+        const QRegularExpression columna(QStringLiteral("[\\s(,\"'`\\[]%1[\\s\"'`\\]),]").arg(QLatin1String(nombre)),
+                                         QRegularExpression::CaseInsensitiveOption);
+        if (!columna.match(creacion).hasMatch()) return QString::fromLatin1(nombre);
+    }
+    return {};
+}
+
+}  // namespace
+
+UbicacionRegistros::UbicacionRegistros(DB_Dll& db, const QString& tabla, const QString& numero)
+    : db_(db), tabla_(tabla), numero_(numero),
+      inicio_(QStringLiteral("update ") + tabla + QStringLiteral(" set transmision = 0 ")),
+      // The keys need not identify one record (only six are used): the update
+      // must never reach a record that another transmission sent.
+      fin_(QStringLiteral(" AND transmision = ") + numero) {
+    if (!db.hasConnection() || db.gCnn().engine() != ado::Engine::Sqlite) return;
+    ado::Recordset rs;
+    db.AbrirRecordset(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = '") + suite::sqlQuote(tabla) +
+                          QStringLiteral("' AND type IN ('table', 'view')"),
+                      rs);
+    if (rs.State() == ado::adStateClosed) return;  // read by keys, as any engine
+    existe_ = !rs.Eof();
+    if (existe_) fila_ = nombreFila(rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString());
+    db.CierraRecordset(rs);
+}
+
+QString UbicacionRegistros::lectura() const {
+    // The real table, not the restricted view a user who is not an
+    // administrator reads: records hidden from the user were sent all the same.
+    const QString desde = QStringLiteral("* FROM @Admin_") + tabla_ + QStringLiteral(" WHERE TRANSMISION = ") + numero_;
+    if (fila_.isEmpty()) return QStringLiteral("SELECT ") + desde;
+    return QStringLiteral("SELECT ") + fila_ + QStringLiteral(" AS ") + kColumnaFila + QStringLiteral(", ") + desde;
+}
+
+QString UbicacionRegistros::prepararClaves(const ado::Recordset& rs) {
+    claves_.clear();
+    const int primera = fila_.isEmpty() ? 0 : 1;  // the table's own first column
+    ClavesTabla nombres = CamposClave(tabla_);
+    if (nombres[0].isEmpty() && rs.FieldCount() > primera)
+        nombres[0] = DB_Dll::AddBrackets(rs.FieldInfoAt(primera).name);
+    for (size_t i = 0; i < kClavesUsadas; ++i) {
+        if (nombres[i].isEmpty()) continue;
+        const QString campo = db_.util().QuitarCaracteres(nombres[i], QLatin1Char('['), QLatin1Char(']'));
+        int indice = -1;
+        for (int c = primera; c < rs.FieldCount() && indice < 0; ++c)
+            if (suite::equalsNoCase(rs.FieldInfoAt(c).name, campo)) indice = c;
+        if (indice < 0) return campo;
+        claves_.push_back({nombres[i], indice});
+    }
+    return {};
+}
+
+bool UbicacionRegistros::sentencia(const ado::Recordset& rs, SentenciaAnulacion& s) const {
+    if (!fila_.isEmpty()) {
+        // A NULL key of a type other than text takes no part in a condition:
+        // a record whose keys are all such has none, and is left alone
+        // wherever it is reached by keys. The same here.
+        bool conClave = false;
+        for (const Clave& c : claves_) {
+            const ado::Field f = rs.Fields(c.indice);
+            if (!f.IsNull() || DB_Dll::ADOText(f.Type())) {
+                conClave = true;
+                break;
+            }
+        }
+        if (!conClave) return false;
+        // Built in one buffer: this runs once per record of the transmission.
+        const QString fila = QString::number(rs.Fields(0).Value().toLongLong());
+        s.sql.clear();
+        s.sql.reserve(inicio_.size() + fila_.size() + fila.size() + fin_.size() + 12);
+        s.sql.append(inicio_).append(QLatin1String(" WHERE ")).append(fila_).append(QLatin1String(" = "))
+            .append(fila).append(fin_);
+        s.conValores = false;
+        return true;
+    }
+    QString condicion;
+    condicion.reserve(256);
+    QVariantList valores;
+    for (const Clave& c : claves_) {
+        const ado::Field f = rs.Fields(c.indice);
+        const bool texto = DB_Dll::ADOText(f.Type());
+        if (f.IsNull() && !texto) continue;
+        condicion.append(condicion.isEmpty() ? QLatin1String(" WHERE ") : QLatin1String(" AND "));
+        condicion.append(c.nombre);
+        if (f.IsNull()) {
+            // A NULL equals nothing, not even another NULL.
+            condicion.append(QLatin1String(" IS NULL"));
+        } else {
+            condicion.append(QLatin1String(" = ?"));
+            valores.append(f.Value());
+        }
+    }
+    if (condicion.isEmpty()) return false;
+    s.sql = inicio_ + condicion + fin_;
+    s.valores = std::move(valores);
+    s.conValores = true;
+    return true;
+}
