@@ -18,13 +18,6 @@ QString textoConversion(const QString& campo) {
            QStringLiteral("En el campo: ") + campo;
 }
 
-// The suite writes its format strings in the Basic notation (mm is the month
-// in a date); these are the same formats for QDateTime.
-QString formatoQt(const QString& formatoSuite) {
-    if (formatoSuite == QLatin1String("dd/mm/yy")) return QStringLiteral("dd/MM/yy");
-    return formatoSuite;
-}
-
 }  // namespace
 
 QString FormatoFecha() { return QStringLiteral("dd/mm/yy"); }
@@ -36,11 +29,14 @@ void RegistrarEgreso(Sesion& sesion) {
     if (sesion.idAcceso == 0 || !sesion.tieneDb()) return;
     DB_Dll& db = sesion.db();
     try {
+        // To the minute, as the suite records it; written in the engine's own
+        // form, since a day-month text is read month first by a server whose
+        // session speaks English.
         const QDateTime ahora = db.clock();
-        const QString egreso = ahora.toString(formatoQt(FormatoFecha())) + QLatin1Char(' ') + ahora.toString(FormatoHora());
-        QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = '") + egreso +
-                      QStringLiteral("'") + QStringLiteral(" WHERE EGRESO IS NULL AND ") + QStringLiteral(" ID = ") +
-                      QString::number(sesion.idAcceso);
+        const QDateTime egreso(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute()));
+        QString sql = QStringLiteral("UPDATE CONTROL_ACCESO ") + QStringLiteral(" SET EGRESO = ") +
+                      literalFecha(egreso, db.dialecto()) + QStringLiteral(" WHERE EGRESO IS NULL AND ") +
+                      QStringLiteral(" ID = ") + QString::number(sesion.idAcceso);
         long afectados = 0;
         db.EjecutaConsultaSQL(sql, afectados);
     } catch (const std::exception& e) {

@@ -240,6 +240,7 @@ TEST_F(Ejecucion, AbrirRecordsetReescribeSinonimosYTraduceSoloEnOracle) {
     EXPECT_EQ(s, "SELECT TOP 1 * FROM SS_MA_CUENTAS WHERE X=1");  // the translation is not written back
     EXPECT_EQ(ora.calls.last(), "Abrir SELECT * FROM SS_MA_CUENTAS WHERE (X=1) AND ROWNUM <= 1");
     s = "SELECT LEN (A) FROM T";
+    ora.verificar = false;  // the caller asked for the text as it is
     db.AbrirRecordset(s, rs, nullptr, 0, 1, -1, false);
     EXPECT_EQ(ora.calls.last(), "Abrir SELECT LEN (A) FROM T");
     EXPECT_TRUE(ui.shown.empty());

@@ -28,6 +28,8 @@ TEST_F(Consultas, ExisteEnTablaArmaLaConsultaDeCadaTipo) {
     db.gEsAdmin = true;
     for (const Caso& c : casos) {
         RecordingConnection& cnn = grabadora();
+        // A date key comes written by the caller, as the caller wrote it.
+        cnn.verificar = c.tipo != 7;
         EXPECT_FALSE(db.ExisteEnTabla("MA_CUENTAS", c.valor, c.campo, nullptr, c.tipo, c.condicion));
         EXPECT_EQ(cnn.calls.last(), "Abrir " + c.enviada);
     }

@@ -1,10 +1,10 @@
 // Close-down, the explanation of failed data operations and the small utilities.
-#include "ConexionFalsa.h"
 #include "startup/Cierre.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
 #include "suitelib/ScriptedInteraction.h"
 #include "support/TempDb.h"
+#include "support/VerificadorSentencias.h"
 
 #include <QTemporaryDir>
 #include <chrono>
@@ -115,18 +115,41 @@ TEST_F(CierreConBase, WithoutTheAccessRowNumberSendsNothing) {
     EXPECT_EQ(sesion.liberados.size(), 5);
 }
 
-TEST(RegistrarEgreso, SendsTheSuitesUpdate) {
-    suite::ScriptedInteraction ui;
-    Sesion sesion(ui);
-    auto cnn = std::make_unique<ConexionFalsa>();
-    ConexionFalsa* falsa = cnn.get();
-    sesion.db().setConnection(std::move(cnn));
-    sesion.db().clock = [] { return QDateTime(QDate(2007, 3, 5), QTime(14, 30, 59)); };
-    sesion.idAcceso = 42;
+// The exit time goes in the form each server reads one way only: a
+// day-month text is read month first by an English session (FreeTDS logs in
+// as us_english), which fails on a day above 12 and swaps the others.
+TEST(RegistrarEgreso, WritesTheExitTimeInTheServersOwnForm) {
+    struct Caso {
+        QString cadena;
+        QString enviada;
+    };
+    const Caso casos[] = {
+        {"PROVIDER=SQLOLEDB;Server=SRV;Database =CONTA;UId=sa;Pwd=;",
+         "UPDATE CONTROL_ACCESO  SET EGRESO = '20070313 14:30:00' WHERE EGRESO IS NULL AND  ID = 42"},
+        {"Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=u;Password=p;",
+         "UPDATE CONTROL_ACCESO  SET EGRESO = TO_DATE('2007-03-13 14:30:00','YYYY-MM-DD HH24:MI:SS') WHERE EGRESO IS "
+         "NULL AND  ID = 42"},
+    };
+    for (const Caso& c : casos) {
+        suite::ScriptedInteraction ui;
+        Sesion sesion(ui);
+        auto cnn = std::make_unique<testsupport::VerificadorSentencias>();
+        testsupport::VerificadorSentencias* servidor = cnn.get();
+        servidor->abrirSinRegistrar(c.cadena);
+        sesion.db().setConnection(std::move(cnn));
+        sesion.db().gConnString = c.cadena;
+        sesion.db().clock = [] { return QDateTime(QDate(2007, 3, 13), QTime(14, 30, 59)); };
+        sesion.idAcceso = 42;
+        RegistrarEgreso(sesion);
+        EXPECT_EQ(servidor->sentencias, QStringList{c.enviada});
+        EXPECT_TRUE(ui.messages().empty());
+    }
+}
+
+TEST_F(CierreConBase, StoresTheExitTimeAsTheEmbeddedEngineKeepsDates) {
+    iniciar(QStringLiteral("@IdAcceso=7;"));
     RegistrarEgreso(sesion);
-    ASSERT_EQ(falsa->ejecutadas.size(), 1);
-    EXPECT_EQ(falsa->ejecutadas.front(),
-              QStringLiteral("UPDATE CONTROL_ACCESO  SET EGRESO = '05/03/07 14:30' WHERE EGRESO IS NULL AND  ID = 42"));
+    EXPECT_EQ(base.scalar("SELECT EGRESO FROM CONTROL_ACCESO WHERE ID = 7"), "2007-03-05 14:30:00");
 }
 
 TEST(Formatos, DateAndTime) {
