@@ -155,6 +155,18 @@ std::optional<TopSelect> topSelect(const Level& l) {
     return s;
 }
 
+// Where the order's last term starts, when that term is the key itself
+// (ascending): the rewrite writes the key there again, compared as stored.
+std::optional<qsizetype> trailingKey(const Level& l, qsizetype from, const Node& key) {
+    qsizetype start = from;
+    for (qsizetype i = from; i < l.size(); ++i)
+        if (l[i].isPunct(u",")) start = i + 1;
+    qsizetype end = l.size();
+    if (end - start == 2 && l[end - 1].isWord(u"ASC")) --end;
+    if (end - start != 1 || !isName(l[start]) || !sameName(l[start], key)) return std::nullopt;
+    return start;
+}
+
 Node word(const char* text) { return Node{Token{Kind::Word, QString::fromLatin1(text)}, false, true, {}}; }
 Node blank() { return Node{Token{Kind::Space, QStringLiteral(" ")}, false, true, {}}; }
 
@@ -203,7 +215,7 @@ std::optional<OffsetPage> offsetPage(const QList<Node>& nodes, const UniqueKeyCh
     if (!pageTerms || !keysTerms || *pageTerms != *keysTerms) return std::nullopt;
 
     // Same order, or none on either side.
-    const bool ordered = pageOrder < page->size();
+    bool ordered = pageOrder < page->size();
     if (ordered != (keysOrder < keys->size())) return std::nullopt;
     if (ordered) {
         const auto a = ordering(*page, pageOrder + 2, page->size());
@@ -212,6 +224,16 @@ std::optional<OffsetPage> offsetPage(const QList<Node>& nodes, const UniqueKeyCh
     }
 
     if (!uniqueKey || !uniqueKey(nameOf((*page)[p->table]), nameOf(key))) return std::nullopt;
+
+    // An order that already ends with the key gives it up: the key is written
+    // once, last, by the caller.
+    qsizetype orderEnd = page->size();
+    if (ordered) {
+        if (const auto k = trailingKey(*page, pageOrder + 2, key)) {
+            orderEnd = *k > pageOrder + 2 ? *k - 1 : *k;  // before its comma
+            ordered = *k > pageOrder + 2;
+        }
+    }
 
     OffsetPage out;
     out.select = {word("SELECT"), blank(), Node{Token{Kind::Punct, QStringLiteral("*")}, false, true, {}}, blank(),
@@ -223,7 +245,7 @@ std::optional<OffsetPage> offsetPage(const QList<Node>& nodes, const UniqueKeyCh
     }
     if (ordered) {
         out.select += {blank(), word("ORDER"), blank(), word("BY"), blank()};
-        out.select += page->piece(pageOrder + 2, page->size());
+        out.select += page->piece(pageOrder + 2, orderEnd);
     }
     out.key = key;
     out.ordered = ordered;

@@ -6,7 +6,8 @@
 // times. When K is a unique key of T and the page's own conditions are the
 // excluded keys' conditions, the same rows are the n after the first k of
 //   SELECT * FROM T [WHERE c] ORDER BY [o,] K
-// Private to the SQLite rewrite.
+// (an order o that already ends with K, as the grid now writes it, gives up
+// that last term, so the key is written once). Private to the SQLite rewrite.
 #include "ado/SqlTokens.h"
 #include "ado/SqliteDialect.h"
 

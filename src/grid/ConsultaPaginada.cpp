@@ -2,7 +2,9 @@
 
 #include "suitelib/Text.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <optional>
 
 using suite::containsNoCase;
 using suite::indexOfNoCase;
@@ -28,12 +30,73 @@ QString palabraTras(const QString& sql, const QString& marca) {
 
 bool esLetraDeNombre(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@'); }
 
+QString sinCorchetes(const QString& nombre) {
+    const QString t = nombre.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) return t.mid(1, t.size() - 2);
+    return t;
+}
+
+// One term of an ORDER BY list: where its expression starts in the clause,
+// and the expression without its direction.
+struct TerminoOrden {
+    qsizetype inicio = 0;
+    QString expresion;
+};
+
+// The terms after the clause's ORDER BY, split at the commas that stand
+// outside parentheses, brackets and quotes. Nothing when the clause has no
+// ORDER BY.
+std::optional<std::vector<TerminoOrden>> terminosOrden(const QString& clausula) {
+    static const QRegularExpression ordenPor(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sentido(QStringLiteral("\\s+(ASC|DESC)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = ordenPor.match(clausula);
+    if (!m.hasMatch()) return std::nullopt;
+    std::vector<TerminoOrden> terminos;
+    auto cerrar = [&](qsizetype desde, qsizetype hasta) {
+        while (desde < hasta && clausula.at(desde).isSpace()) ++desde;
+        QString expresion = clausula.mid(desde, hasta - desde).trimmed();
+        expresion.remove(sentido);
+        terminos.push_back(TerminoOrden{desde, expresion});
+    };
+    int parentesis = 0;
+    QChar cierre;  // the character that ends a bracketed name or a quoted text
+    qsizetype desde = m.capturedEnd();
+    for (qsizetype i = desde; i < clausula.size(); ++i) {
+        const QChar c = clausula.at(i);
+        if (!cierre.isNull()) {
+            if (c == cierre) cierre = QChar();
+        } else if (c == QLatin1Char('[')) {
+            cierre = QLatin1Char(']');
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            cierre = c;
+        } else if (c == QLatin1Char('(')) {
+            ++parentesis;
+        } else if (c == QLatin1Char(')')) {
+            --parentesis;
+        } else if (c == QLatin1Char(',') && parentesis == 0) {
+            cerrar(desde, i);
+            desde = i + 1;
+        }
+    }
+    cerrar(desde, clausula.size());
+    return terminos;
+}
+
+// A column name, bracketed or bare, optionally qualified: its qualifier and its name.
+std::optional<std::pair<QString, QString>> nombreColumna(const QString& expresion) {
+    static const QRegularExpression nombre(
+        QStringLiteral("^(?:(\\[[^\\]]+\\]|(?!\\d)[\\w@#$]+)\\s*\\.\\s*)?(\\[[^\\]]+\\]|(?!\\d)[\\w@#$]+)$"));
+    const QRegularExpressionMatch m = nombre.match(expresion);
+    if (!m.hasMatch()) return std::nullopt;
+    return std::pair{m.captured(1), m.captured(2)};
+}
+
 }  // namespace
 
 // ---- alias map ----
 
-void MapaAlias::agregar(const QString& expresion, const QString& alias) {
-    entradas_.back() = ParAlias{expresion, alias};
+void MapaAlias::agregar(const QString& expresion, const QString& alias, bool desnuda) {
+    entradas_.back() = ParAlias{expresion, alias, desnuda};
     entradas_.push_back(ParAlias{});
 }
 
@@ -71,9 +134,10 @@ void MapaAlias::construir(const QString& sql) {
         }
         QString expr = exprCruda;
         expr.remove(QLatin1Char(',')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+        const bool desnuda = !expr.contains(QLatin1Char('['));
         expr = entreCorchetes(expr);
 
-        agregar(expr, alias);
+        agregar(expr, alias, desnuda);
         const QString antes = s;
         s = replaceNoCase(s, exprCruda + as + aliasCrudo, QStringLiteral(" "));
         if (s == antes) break;  // a pair that cannot be taken out would be read forever
@@ -87,6 +151,14 @@ QString MapaAlias::EquiCampo(const QString& campo, bool equivalencia) const {
         } else {
             if (suite::equalsNoCase(e.alias, campo)) return e.expresion;
         }
+    }
+    return campo;
+}
+
+QString MapaAlias::expresionSql(const QString& campo, bool oracle) const {
+    for (const ParAlias& e : entradas_) {
+        if (!suite::equalsNoCase(e.alias, campo)) continue;
+        return oracle && e.desnuda ? sinCorchetes(e.expresion) : e.expresion;
     }
     return campo;
 }
@@ -106,7 +178,7 @@ QString clausulaWhere(const QString& sql, const QString& filtro) {
     return clausula;
 }
 
-QString listaCamposExterna(const QString& camposSel, const QString& campos, const MapaAlias& mapa) {
+QString listaCamposExterna(const QString& camposSel, const QString& campos, const MapaAlias& mapa, bool oracle) {
     QString f = camposSel.trimmed().isEmpty() ? campos : camposSel;
     QString lista = f;
     lista.replace(QStringLiteral(", "), QStringLiteral("|"));
@@ -114,34 +186,57 @@ QString listaCamposExterna(const QString& camposSel, const QString& campos, cons
     QStringList items = lista.split(QLatin1Char('|'));
     items.removeLast();
     for (const QString& item : items) {
-        const QString base = mapa.EquiCampo(item, false);
+        const QString base = mapa.expresionSql(item, oracle);
         if (base != item) f = replaceNoCase(f, item, base + QStringLiteral(" as ") + item);
     }
     return f;
 }
 
+QString ordenConClave(const QString& orderBy, const QString& clave, const QString& tabla) {
+    const QString prefijo = tabla.isEmpty() ? QString() : tabla + QLatin1Char('.');
+    if (orderBy.trimmed().isEmpty()) return QStringLiteral(" Order by ") + prefijo + clave;
+    const auto terminos = terminosOrden(orderBy);
+    if (!terminos) return orderBy + QStringLiteral(", ") + prefijo + clave;
+
+    QString resultado = orderBy;
+    bool tieneClave = false;
+    // From the last term back, so that the positions of the earlier ones stay valid.
+    for (auto t = terminos->rbegin(); t != terminos->rend(); ++t) {
+        const auto nombre = nombreColumna(t->expresion);
+        if (!nombre) continue;
+        if (suite::equalsNoCase(sinCorchetes(nombre->second), sinCorchetes(clave))) tieneClave = true;
+        if (tabla.isEmpty()) continue;
+        // The term's own qualifier (the base table's name) means nothing outside the derived table.
+        const qsizetype largoCalificador = t->expresion.size() - nombre->second.size();
+        resultado.replace(t->inicio, largoCalificador, prefijo);
+    }
+    if (tieneClave) return resultado;
+    return resultado + QStringLiteral(", ") + prefijo + clave;
+}
+
 QString clausulaPagina(DatosPagina& d) {
     if (d.primaryKey.trimmed().isEmpty()) d.primaryKey = QStringLiteral("ID");
     const QString& pk = d.primaryKey;
-    const QString n = QString::number(d.pageSize);
-    const QString k = QString::number(d.pageSize * d.pagina - d.pageSize);
     const QString t = tablaPagina(d.sql);
     const QString& w = d.where;
-    const QString& o = d.orderBy;
     const QString& x = d.filtro;
+    const QString o = ordenConClave(d.orderBy, pk);
+    const long k = d.pageSize * d.pagina - d.pageSize;
 
-    QString p;
-    if (!d.oracle) {
-        p = QStringLiteral(" FROM (SELECT TOP ") + n + QStringLiteral(" *  FROM ") + t + QStringLiteral(" WHERE ") + pk +
-            QStringLiteral(" NOT IN (SELECT TOP ") + k + QLatin1Char(' ') + pk + QStringLiteral(" FROM ") + t +
-            QLatin1Char(' ') + w + QLatin1Char(' ') + o + QStringLiteral(") ");
-    } else {
-        p = QStringLiteral(" FROM (SELECT *  FROM ") + t + QStringLiteral(" WHERE ROWNUM<=") + n + QStringLiteral(" AND ") +
-            pk + QStringLiteral(" NOT IN (SELECT ") + pk + QStringLiteral(" FROM ") + t + QLatin1Char(' ') + w +
-            (w.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral(" ROWNUM<=") + k +
-            QLatin1Char(' ') + o + QStringLiteral(") ");
+    if (d.oracle) {
+        // Rows numbered in the page's order after the statement's conditions
+        // and the search; the page is a range of those numbers.
+        return QStringLiteral(" FROM (SELECT * FROM (SELECT ") + t + QStringLiteral(".*, ROW_NUMBER() OVER (") + o.trimmed() +
+               QStringLiteral(") AS FILA_PAGINA FROM ") + t + QLatin1Char(' ') + w +
+               QStringLiteral(") WHERE FILA_PAGINA > ") + QString::number(k) + QStringLiteral(" AND FILA_PAGINA <= ") +
+               QString::number(k + d.pageSize) + QStringLiteral(")  ") + QLatin1String(kTablaPagina) + QLatin1Char(' ');
     }
-    if (d.find != 1 && !x.isEmpty()) p += QStringLiteral(" and ") + x;
+
+    QString p = QStringLiteral(" FROM (SELECT TOP ") + QString::number(d.pageSize) + QStringLiteral(" *  FROM ") + t +
+                QStringLiteral(" WHERE ") + pk + QStringLiteral(" NOT IN (SELECT TOP ") + QString::number(k) +
+                QLatin1Char(' ') + pk + QStringLiteral(" FROM ") + t + QLatin1Char(' ') + w + QLatin1Char(' ') + o +
+                QStringLiteral(") ");
+    if (!x.isEmpty()) p += QStringLiteral(" and ") + x;
     QString w2 = replaceNoCase(w, QStringLiteral("where "), QString());
     if (!x.trimmed().isEmpty()) {
         w2 = replaceNoCase(w2, QStringLiteral(" and ") + x, QString());
@@ -149,14 +244,14 @@ QString clausulaPagina(DatosPagina& d) {
     }
     if (!w2.trimmed().isEmpty()) p += QStringLiteral(" and ") + w2;
     p += QLatin1Char(' ') + o;
-    p += d.oracle ? QStringLiteral(")  Paginacion ") : QStringLiteral(") AS Paginacion ");
+    p += QStringLiteral(") AS ") + QLatin1String(kTablaPagina) + QLatin1Char(' ');
     return p;
 }
 
 QString sentenciaPagina(const QString& camposExternos, DatosPagina& d) {
     const QString p = clausulaPagina(d);
     return QStringLiteral("SELECT ") + QLatin1Char(' ') + camposExternos + QLatin1Char(' ') + p + d.where +
-           QLatin1Char(' ') + d.orderBy;
+           QLatin1Char(' ') + ordenConClave(d.orderBy, d.primaryKey, QLatin1String(kTablaPagina));
 }
 
 // ---- field probe and count ----
@@ -190,24 +285,37 @@ QString sentenciaSonda(const QString& sql) {
     return s;
 }
 
-QString sentenciaRegistros(const QString& sql, const QString& camposExternos, const QString& filtro) {
-    if (filtro.trimmed().isEmpty()) return sql;
-    QString cabeza;
-    const qsizetype ob = indexOfNoCase(sql, QStringLiteral("Order by"));
-    if (ob >= 0) {
-        cabeza = sql.left(ob);
-    } else {
-        const qsizetype from = indexOfNoCase(sql, QStringLiteral(" FROM"));
-        cabeza = QStringLiteral("SELECT ") + camposExternos + (from >= 0 ? sql.mid(from) : QString());
-    }
-    return cabeza + (containsNoCase(sql, QStringLiteral("Where")) ? QStringLiteral(" and ") : QStringLiteral(" where ")) +
-           filtro;
+QString sentenciaConteo(const QString& sql, const QString& filtro, bool oracle) {
+    const QString cuerpo = sinOrderBy(sql);
+    const QString condicion = filtro.trimmed().isEmpty()
+                                  ? QString()
+                                  : (containsNoCase(sql, QStringLiteral("Where")) ? QStringLiteral(" and ")
+                                                                                  : QStringLiteral(" where ")) +
+                                        filtro;
+    static const QRegularExpression cabezaSimple(QStringLiteral("^\\s*SELECT\\s+(?!(DISTINCT|TOP)\\b)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    const qsizetype from = indexOfNoCase(cuerpo, QStringLiteral(" FROM"));
+    if (from >= 0 && cabezaSimple.match(cuerpo).hasMatch())
+        return (QStringLiteral("SELECT COUNT(*) AS TOTAL") + cuerpo.mid(from) + condicion).trimmed();
+    // Oracle takes no AS before a derived table's name; SQL Server requires the name.
+    return QStringLiteral("SELECT COUNT(*) AS TOTAL FROM (") + (cuerpo + condicion).trimmed() +
+           (oracle ? QStringLiteral(") CUENTA") : QStringLiteral(") AS CUENTA"));
 }
 
-QString sentenciaConteo(const QString& sentencia, bool oracle) {
-    // Oracle takes no AS before a derived table's name; SQL Server requires the name.
-    return QStringLiteral("SELECT COUNT(*) AS TOTAL FROM (") + sinOrderBy(sentencia).trimmed() +
-           (oracle ? QStringLiteral(") CUENTA") : QStringLiteral(") AS CUENTA"));
+// ---- search ----
+
+QString columnaFecha(const QString& nombre, int formato, bool minusculas) {
+    const QString corchetes = QLatin1Char('[') + nombre + QLatin1Char(']');
+    const QString convertir = QStringLiteral("CONVERT(") + QLatin1String(kTipoTexto) + QLatin1Char(',');
+    return (minusculas ? convertir.toLower() : convertir) + corchetes + QLatin1Char(',') + QString::number(formato) +
+           (minusculas ? QStringLiteral(") as ") : QStringLiteral(") AS ")) + corchetes;
+}
+
+QString condicionTexto(const QString& expresion, const QString& texto, bool oracle) {
+    const QString comoTexto = QStringLiteral("CONVERT(") + QLatin1String(kTipoTexto) + QLatin1Char(',') + expresion + QLatin1Char(')');
+    const QString patron = QStringLiteral("'%") + suite::sqlQuote(texto) + QStringLiteral("%'");
+    if (oracle) return QStringLiteral(" UPPER(") + comoTexto + QStringLiteral(") LIKE UPPER(") + patron + QLatin1Char(')');
+    return QLatin1Char(' ') + comoTexto + QStringLiteral(" LIKE ") + patron;
 }
 
 // ---- ordering clause ----

@@ -91,6 +91,10 @@ public:
     bool SinRecarga() const { return sinRecarga_; }
     // The last page statement built (what CargarGrid opened).
     QString ultimaSentencia() const { return ultimaSentencia_; }
+    // The notice beside the ordering in the status bar: "La búsqueda no
+    // encontró registros" while the grid shows every row because the last
+    // search found none; "" otherwise.
+    QString avisoBusqueda() const { return avisoBusqueda_; }
 
     // ================= persistence (the host's property store) =================
     // Reads the stored keys in their order, each with its read default; a
@@ -150,6 +154,9 @@ public:
     bool pageSizeKeyPress(QChar tecla) const;
     void setPageSizeText(const QString& texto);
     void pageSizeEnter();               // Enter: check, count, focus the grid
+    // Leaving the box (Tab): a typed size other than the current one is
+    // checked and applied as with Enter; the focus goes where the operator sent it.
+    void pageSizeLeave();
     void choosePageSize(int indice);    // the user picked an item of CboRegistros
     void chooseSearchField(int indice); // CboFiltroCampo
     void setSearchText(const QString& texto);
@@ -244,6 +251,7 @@ signals:
     void ordenVisibleCambiado(bool visible);
     void menusCambiados();
     void estadoCambiado(const QString& texto);
+    void avisoCambiado(const QString& texto);  // avisoBusqueda
     void habilitadoCambiado(bool habilitado);
     void ocupadoCambiado(bool ocupado);
     void txtEditCambiado();
@@ -262,6 +270,10 @@ private:
     void mostrarEtiqueta();
     long numeroPaginaElegida() const;
     int manejarError(const ado::AdoError& e);
+    bool oracle() const;  // the connection's engine, decided by the database object
+    long contar(const QString& filtro, ado::Recordset& rs);
+    void setAvisoBusqueda(const QString& texto);
+    void aplicarTamanoPagina();
     // ordering and search (KvDbGridBusqueda.cpp)
     void construirOrden();
     void pintarEncontrada();
@@ -319,6 +331,7 @@ private:
     short contadorArriba_ = 0;
     short contadorAbajo_ = 0;
     QString ultimaSentencia_;
+    QString avisoBusqueda_;
 
     // children
     Lista cboPagSelect_;

@@ -15,15 +15,6 @@ bool contiene(const QString& celda, const QString& buscado) {
     return !celda.isEmpty() && (buscado.isEmpty() || containsNoCase(celda, buscado));
 }
 
-QString condicionTexto(const QString& expresion, const QString& texto) {
-    return QStringLiteral(" CONVERT(NVARCHAR,") + expresion + QStringLiteral(") LIKE '%") + suite::sqlQuote(texto) +
-           QStringLiteral("%'");
-}
-
-QString condicionFecha(const QString& expresion, const QString& texto) {
-    return QLatin1Char(' ') + expresion + QStringLiteral(" = '") + suite::sqlQuote(texto) + QLatin1Char('\'');
-}
-
 }  // namespace
 
 // ---------------- ordering ----------------
@@ -31,7 +22,7 @@ QString condicionFecha(const QString& expresion, const QString& texto) {
 void KvDbGrid::construirOrden() {
     columnaOrden_ = grilla_.Col();
     const QString cabecera = grilla_.TextMatrix(0, columnaOrden_);
-    const QString f = EquiCampo(QLatin1Char('[') + cabecera + QLatin1Char(']'), false);
+    const QString f = mapaAlias_.expresionSql(QLatin1Char('[') + cabecera + QLatin1Char(']'), oracle());
     // Before the first page there is no header to order by, and every engine
     // refuses "Order by []": a restored ascending or descending order keeps its clause.
     const bool sinColumna = cabecera.isEmpty() && (ordenSent_ == 1 || ordenSent_ == 2);
@@ -88,6 +79,11 @@ void KvDbGrid::search() {
         }
     } else {
         if (!c.isEmpty()) {
+            const DialectoSql motor = db_.dialecto();
+            const bool enOracle = motor == DialectoSql::Oracle;
+            // The day typed, read before it reaches the statement, which
+            // names it in the engine's own form and takes the whole day.
+            const std::optional<QDateTime> fecha = suite::parseDate(c);
             QString condicion;
             auto esFecha = [this](int posicion) {
                 return camposFecha_.contains(QLatin1Char('|') + QString::number(posicion) + QLatin1Char('|'));
@@ -97,31 +93,34 @@ void KvDbGrid::search() {
                 condicion = QStringLiteral(" (");
                 QString separador;
                 for (int i = 1; i <= grilla_.Cols() - 2; ++i) {
-                    const QString e = EquiCampo(QLatin1Char('[') + grilla_.TextMatrix(0, i) + QLatin1Char(']'), false);
+                    const QString e =
+                        mapaAlias_.expresionSql(QLatin1Char('[') + grilla_.TextMatrix(0, i) + QLatin1Char(']'), enOracle);
                     if (esFecha(i - 1)) {
-                        if (!suite::isDate(c)) continue;
-                        condicion += separador + condicionFecha(e, c);
+                        if (!fecha) continue;
+                        condicion += separador + QLatin1Char(' ') + condicionDia(e, fecha->date(), motor);
                     } else {
-                        condicion += separador + condicionTexto(e, c);
+                        condicion += separador + kvgrid::condicionTexto(e, c, enOracle);
                     }
                     separador = QStringLiteral(" or ");
                 }
                 condicion += QStringLiteral(") ");
             } else {
-                const QString e = EquiCampo(QLatin1Char('[') + cboFiltroCampo_.texto + QLatin1Char(']'), false);
+                const QString e =
+                    mapaAlias_.expresionSql(QLatin1Char('[') + cboFiltroCampo_.texto + QLatin1Char(']'), enOracle);
                 if (esFecha(cboFiltroCampo_.indice - 1)) {
-                    if (!suite::isDate(c)) {
+                    if (!fecha) {
                         db_.ui().messageBox(QStringLiteral("Debe Ingresar un Formato de Fecha Válido."), suite::vbInformation,
                                             QStringLiteral("Aviso al Usuario"));
                         return;
                     }
-                    condicion = condicionFecha(e, c);
+                    condicion = QLatin1Char(' ') + condicionDia(e, fecha->date(), motor);
                 } else {
-                    condicion = condicionTexto(e, c);
+                    condicion = kvgrid::condicionTexto(e, c, enOracle);
                 }
             }
             filtroBusqueda_ += (filtroBusqueda_.trimmed().isEmpty() ? QString() : QStringLiteral(" and ")) + condicion;
         }
+        setAvisoBusqueda(QString());
         totalRegistros_ = 0;
         cancelarCarga_ = false;
         CargarPaginas();

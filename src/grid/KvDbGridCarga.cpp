@@ -21,12 +21,24 @@ void exigirAbierto(const ado::Recordset& rs) {
         throw ado::AdoError(ado::errObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
+// An unknown column: SQL Server's "Invalid column name", Oracle's ORA-00904.
+constexpr long kColumnaDesconocida = 207;
+constexpr long kIdentificadorInvalidoOracle = 904;
+
 // The page list breathes after this many pages.
 constexpr long kPaginasPorRespiro = 4096;
 
 }  // namespace
 
 int KvDbGrid::manejarError(const ado::AdoError& e) { return db_.util().DialogoError(e); }
+
+bool KvDbGrid::oracle() const { return db_.isOracle(); }
+
+void KvDbGrid::setAvisoBusqueda(const QString& texto) {
+    if (avisoBusqueda_ == texto) return;
+    avisoBusqueda_ = texto;
+    emit avisoCambiado(avisoBusqueda_);
+}
 
 long KvDbGrid::numeroPaginaElegida() const {
     const long n = static_cast<long>(suite::leadingNumber(cboPagSelect_.texto));
@@ -64,6 +76,7 @@ void KvDbGrid::LoadKvDBGrid() {
     paginaActual_ = 1;
     ultimaPagina_ = 0;
     filtroBusqueda_.clear();
+    setAvisoBusqueda(QString());
     columnaOrden_ = 0;
     clausulaWhere_.clear();
     camposFecha_.clear();
@@ -115,13 +128,12 @@ void KvDbGrid::CargarCampos() {
                      camposFecha_ += QLatin1Char('|') + QString::number(i) + QLatin1Char('|');
                      if (!camposConsulta_.isEmpty()) camposConsulta_ += QLatin1Char(',');
                      camposConsulta_ += corchetes;
-                     const QString formato = QStringLiteral("],") + QString::number(formatDate_);
                      if (sinEleccion)
-                         campos_ += (campos_.isEmpty() ? QStringLiteral(" CONVERT(NVARCHAR,[") : QStringLiteral(", CONVERT(NVARCHAR,[")) +
-                                    f.name + formato + QStringLiteral(") AS ") + corchetes;
+                         campos_ += (campos_.isEmpty() ? QStringLiteral(" ") : QStringLiteral(", ")) +
+                                    kvgrid::columnaFecha(f.name, formatDate_);
                      else
-                         campos_ += (campos_.isEmpty() ? QStringLiteral("convert(nvarchar,[") : QStringLiteral(",convert(nvarchar,[")) +
-                                    f.name + formato + QStringLiteral(") as ") + corchetes;
+                         campos_ += (campos_.isEmpty() ? QString() : QStringLiteral(",")) +
+                                    kvgrid::columnaFecha(f.name, formatDate_, true);
                  } else {
                      if (!camposConsulta_.isEmpty()) camposConsulta_ += QStringLiteral(", ");
                      camposConsulta_ += corchetes;
@@ -211,22 +223,19 @@ void KvDbGrid::CargarPaginas() {
     seguir = suite::runSteps(
         {[&] {
              if (totalRegistros_ != 0) return;
-             const bool oracle = containsNoCase(db_.gProveedor, QStringLiteral("ORACLE"));
-             const QString sentencia = kvgrid::sentenciaRegistros(
-                 sql_, kvgrid::listaCamposExterna(camposSel_, campos_, mapaAlias_), filtroBusqueda_);
              // Counted by the engine: the records themselves are never fetched for counting.
-             setOcupado(true);
-             procesarEventos();
-             db_.AbrirRecordset(kvgrid::sentenciaConteo(sentencia, oracle), rs);
-             procesarEventos();
-             setOcupado(false);
-             exigirAbierto(rs);
-             totalRegistros_ = rs.Eof() ? 0 : static_cast<long>(rs.Fields(0).Value().toLongLong());
-             db_.CierraRecordset(rs);
+             totalRegistros_ = contar(filtroBusqueda_, rs);
+             if (totalRegistros_ == 0 && !filtroBusqueda_.trimmed().isEmpty()) {
+                 // The search found nothing: the grid goes back to every row,
+                 // and says so, lest the full list be taken for the result.
+                 filtroBusqueda_.clear();
+                 setAvisoBusqueda(QStringLiteral("La búsqueda no encontró registros"));
+                 totalRegistros_ = contar(QString(), rs);
+             }
              if (totalRegistros_ == 0) {
                  filtroBusqueda_.clear();
                  // No rows to fetch: the statement gives its field names alone.
-                 db_.AbrirRecordset(sentencia, rs);
+                 db_.AbrirRecordset(sql_, rs);
                  exigirAbierto(rs);
                  mostrarSoloEncabezados(rs, true);
                  procesarEventos();
@@ -259,6 +268,18 @@ void KvDbGrid::CargarPaginas() {
     db_.CierraRecordset(rs);
 }
 
+long KvDbGrid::contar(const QString& filtro, ado::Recordset& rs) {
+    setOcupado(true);
+    procesarEventos();
+    db_.AbrirRecordset(kvgrid::sentenciaConteo(sql_, filtro, oracle()), rs);
+    procesarEventos();
+    setOcupado(false);
+    exigirAbierto(rs);
+    const long total = rs.Eof() ? 0 : static_cast<long>(rs.Fields(0).Value().toLongLong());
+    db_.CierraRecordset(rs);
+    return total;
+}
+
 // ---------------- CargarGrid ----------------
 
 void KvDbGrid::CargarGrid() {
@@ -269,14 +290,13 @@ void KvDbGrid::CargarGrid() {
              construirOrden();
              setProgreso(20);
              clausulaWhere_ = kvgrid::clausulaWhere(sql_, filtroBusqueda_);
-             sentencia = QStringLiteral("SELECT ");
              setProgreso(30);
-             const QString campos = kvgrid::listaCamposExterna(camposSel_, campos_, mapaAlias_);
-             sentencia += QLatin1Char(' ') + campos;
+             const bool enOracle = oracle();
+             const QString campos = kvgrid::listaCamposExterna(camposSel_, campos_, mapaAlias_, enOracle);
              setProgreso(40);
              kvgrid::DatosPagina d{sql_, primaryKey_, pageSize_, numeroPaginaElegida(), clausulaWhere_, orderBy_,
-                                   filtroBusqueda_, find_, containsNoCase(db_.gProveedor, QStringLiteral("ORACLE"))};
-             sentencia += QLatin1Char(' ') + kvgrid::clausulaPagina(d) + clausulaWhere_ + QLatin1Char(' ') + orderBy_;
+                                   filtroBusqueda_, enOracle};
+             sentencia = kvgrid::sentenciaPagina(campos, d);
              primaryKey_ = d.primaryKey;
              ultimaSentencia_ = sentencia;
          }},
@@ -298,7 +318,8 @@ void KvDbGrid::CargarGrid() {
                              return;
                          }
                          ado::Errors& errores = db_.gCnn().GetErrors();
-                         if (errores.Count() > 0 && errores.Item(0).NativeError == 207) {
+                         const long nativo = errores.Count() > 0 ? errores.Item(0).NativeError : 0;
+                         if (nativo == kColumnaDesconocida || nativo == kIdentificadorInvalidoOracle) {
                              // An unknown column in the page statement: the whole result, unpaged.
                              errores.Clear();
                              db_.AbrirRecordset(sql_, rs);

@@ -115,7 +115,7 @@ bool KvDbGrid::pageSizeKeyPress(QChar tecla) const { return QStringLiteral("0123
 
 void KvDbGrid::setPageSizeText(const QString& texto) { cboRegistros_.texto = texto; }
 
-void KvDbGrid::pageSizeEnter() {
+void KvDbGrid::aplicarTamanoPagina() {
     const double v = suite::leadingNumber(cboRegistros_.texto);
     if (v < 1) {
         db_.ui().messageBox(QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 por página."),
@@ -130,7 +130,23 @@ void KvDbGrid::pageSizeEnter() {
     }
     cancelarCarga_ = false;
     CargarPaginas();
+}
+
+void KvDbGrid::pageSizeEnter() {
+    aplicarTamanoPagina();
     emit focoGrillaPedido();
+}
+
+void KvDbGrid::pageSizeLeave() {
+    const QString texto = cboRegistros_.texto.trimmed();
+    if (texto.isEmpty()) {
+        // Nothing typed: the box shows the size in use again.
+        cboRegistros_.texto = QString::number(pageSize_);
+        emit registrosCambiados();
+        return;
+    }
+    if (suite::leadingNumber(texto) == static_cast<double>(pageSize_)) return;
+    aplicarTamanoPagina();
 }
 
 void KvDbGrid::seleccionarRegistros(int indice) {
@@ -175,6 +191,7 @@ void KvDbGrid::toolbarButton(const QString& clave) {
         search();
     } else if (equalsNoCase(clave, QStringLiteral("ACTUALIZAR"))) {
         filtroBusqueda_.clear();
+        setAvisoBusqueda(QString());
         totalRegistros_ = 0;
         cancelarCarga_ = false;
         CargarPaginas();
@@ -217,7 +234,7 @@ void KvDbGrid::columnsButton() {
              camposElegidos_.clear();
          },
          [&] {
-             db_.AbrirRecordset(QStringLiteral("SELECT TOP 1 ") + kvgrid::listaCamposExterna(dialogo.gCamposSel, QString(), mapaAlias_) +
+             db_.AbrirRecordset(QStringLiteral("SELECT TOP 1 ") + kvgrid::listaCamposExterna(dialogo.gCamposSel, QString(), mapaAlias_, oracle()) +
                                     QStringLiteral(" FROM ") + tablaConsulta_,
                                 rs);
          },
@@ -231,8 +248,7 @@ void KvDbGrid::columnsButton() {
                  if (f.type == ado::adDBTimeStamp) {
                      if (!camposElegidos_.isEmpty()) camposElegidos_ += QLatin1Char(',');
                      camposElegidos_ += corchetes;
-                     sel += (sel.isEmpty() ? QStringLiteral(" CONVERT(NVARCHAR,[") : QStringLiteral(", CONVERT(NVARCHAR,[")) + f.name +
-                            QStringLiteral("],") + QString::number(formatDate_) + QStringLiteral(") AS ") + corchetes;
+                     sel += (sel.isEmpty() ? QStringLiteral(" ") : QStringLiteral(", ")) + kvgrid::columnaFecha(f.name, formatDate_);
                  } else {
                      if (!camposElegidos_.isEmpty()) camposElegidos_ += QStringLiteral(", ");
                      camposElegidos_ += corchetes;

@@ -227,6 +227,11 @@ void KvDbGridWidget::construirFiltros() {
     cboRegistros_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // Pasted text obeys the same rule as typed keys: digits only.
     cboRegistros_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), cboRegistros_));
+    // A typed size is the operator's: "10" must not become "100" from the list.
+    cboRegistros_->setCompleter(nullptr);
+    // The box holds the focus and hands the keys to its line edit directly,
+    // past the line edit's filters: both are watched.
+    cboRegistros_->installEventFilter(this);
     cboRegistros_->lineEdit()->installEventFilter(this);
     label1->setBuddy(cboRegistros_);
 
@@ -272,6 +277,9 @@ void KvDbGridWidget::construirEstado() {
     panelEstado_->setObjectName(QStringLiteral("Panel1"));
     panelEstado_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     estado_->addWidget(panelEstado_, 1);
+    panelAviso_ = new QLabel(estado_);
+    panelAviso_->setObjectName(QStringLiteral("Panel2"));
+    estado_->addWidget(panelAviso_);
     cancelar_ = new QPushButton(QStringLiteral("Cancelar carga..."), estado_);
     cancelar_->setObjectName(QStringLiteral("CmdCancel"));
     cancelar_->setAutoDefault(false);
@@ -298,6 +306,7 @@ void KvDbGridWidget::conectarLogica() {
         if (txtBuscar_->text() != t) txtBuscar_->setText(t);
     });
     connect(g, &KvDbGrid::progresoCambiado, pbar_, &QProgressBar::setValue);
+    connect(g, &KvDbGrid::avisoCambiado, panelAviso_, &QLabel::setText);
     connect(g, &KvDbGrid::cancelarVisibleCambiado, cancelar_, &QWidget::setVisible);
     connect(g, &KvDbGrid::columnasVisibleCambiado, columnas_, &QWidget::setVisible);
     connect(g, &KvDbGrid::ordenVisibleCambiado, this, &KvDbGridWidget::mostrarOrden);
@@ -333,6 +342,7 @@ void KvDbGridWidget::mostrarTodo() {
     mostrarOrden(g.ordenVisible());
     mostrarMenus();
     panelEstado_->setText(g.textoEstado());
+    panelAviso_->setText(g.avisoBusqueda());
     setEnabled(g.habilitado());
     mostrarOcupado(g.ocupado());
     mostrarTxtEdit();

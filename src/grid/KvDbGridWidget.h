@@ -107,6 +107,7 @@ private:
 
     QStatusBar* estado_ = nullptr;
     QLabel* panelEstado_ = nullptr;
+    QLabel* panelAviso_ = nullptr;  // the search that found nothing
     QProgressBar* pbar_ = nullptr;
     QPushButton* cancelar_ = nullptr;
 

@@ -56,7 +56,7 @@ bool KvDbGridWidget::eventFilter(QObject* objeto, QEvent* evento) {
         }
     } else if (objeto == txtEdit_) {
         return eventoTxtEdit(evento);
-    } else if (objeto == cboRegistros_->lineEdit()) {
+    } else if (objeto == cboRegistros_ || objeto == cboRegistros_->lineEdit()) {
         return teclaEnRegistros(evento);
     }
     return QWidget::eventFilter(objeto, evento);
@@ -86,6 +86,14 @@ bool KvDbGridWidget::teclaEnGrilla(QEvent* evento) {
 }
 
 bool KvDbGridWidget::teclaEnRegistros(QEvent* evento) {
+    if (evento->type() == QEvent::FocusOut) {
+        // Tab or a click elsewhere confirms a typed size; opening the list does not.
+        if (static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+            grilla_->setPageSizeText(cboRegistros_->currentText());
+            grilla_->pageSizeLeave();
+        }
+        return false;
+    }
     if (evento->type() != QEvent::KeyPress) return false;
     auto* e = static_cast<QKeyEvent*>(evento);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

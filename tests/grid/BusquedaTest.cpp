@@ -1,6 +1,9 @@
 // Search in both scopes, cell marking, and ordering by one or several columns.
 #include "GrillaPrueba.h"
 
+#include <QDate>
+#include <QSet>
+
 using namespace grillaprueba;
 
 namespace {
@@ -22,8 +25,8 @@ TEST_F(GrillaPrueba, SearchAllFieldsNarrowsTheStatement) {
 
     // Every column but the date (12 is no date) and the key.
     const QString esperado = QStringLiteral(
-        " ( CONVERT(NVARCHAR,[Nro]) LIKE '%12%' or  CONVERT(NVARCHAR,[Tabla]) LIKE '%12%' or  CONVERT(NVARCHAR,[TC]) LIKE "
-        "'%12%' or  CONVERT(NVARCHAR,[Registros]) LIKE '%12%' or  CONVERT(NVARCHAR,[Importe]) LIKE '%12%') ");
+        " ( CONVERT(NVARCHAR(4000),[Nro]) LIKE '%12%' or  CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%12%' or  CONVERT(NVARCHAR(4000),[TC]) LIKE "
+        "'%12%' or  CONVERT(NVARCHAR(4000),[Registros]) LIKE '%12%' or  CONVERT(NVARCHAR(4000),[Importe]) LIKE '%12%') ");
     EXPECT_EQ(grid->FiltroBusqueda(), esperado);
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
     const QString cuenta = archivo.scalar(
@@ -42,14 +45,14 @@ TEST_F(GrillaPrueba, SearchOneFieldAndNarrowFurther) {
     grid->chooseSearchField(posicion(*grid, "Tabla"));
     grid->setSearchText("TABLA_1");
     grid->search();
-    const QString primera = QStringLiteral(" CONVERT(NVARCHAR,[Tabla]) LIKE '%TABLA_1%'");
+    const QString primera = QStringLiteral(" CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%TABLA_1%'");
     EXPECT_EQ(grid->FiltroBusqueda(), primera);
     EXPECT_EQ(grid->TotalRegistros(), 100);  // TABLA_1xx ("_" is any letter for LIKE)
 
     grid->chooseSearchField(posicion(*grid, "Transmision"));
     grid->setSearchText("5");
     grid->search();
-    EXPECT_EQ(grid->FiltroBusqueda(), primera + " and " + " CONVERT(NVARCHAR,[Nro]) LIKE '%5%'");
+    EXPECT_EQ(grid->FiltroBusqueda(), primera + " and " + " CONVERT(NVARCHAR(4000),[Nro]) LIKE '%5%'");
     EXPECT_EQ(grid->TotalRegistros(), 100);
     EXPECT_EQ(grid->UltimaPagina(), 1);
     EXPECT_EQ(g().TextMatrix(1, 2), "TABLA_100");
@@ -67,17 +70,18 @@ TEST_F(GrillaPrueba, SearchTextWithQuotesIsDoubledInTheStatement) {
     grid->chooseSearchField(posicion(*grid, "Tabla"));
     grid->setSearchText("D'ARCY");
     grid->search();
-    EXPECT_EQ(grid->FiltroBusqueda(), " CONVERT(NVARCHAR,[Tabla]) LIKE '%D''ARCY%'");
+    EXPECT_EQ(grid->FiltroBusqueda(), " CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%D''ARCY%'");
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
     EXPECT_EQ(grid->TotalRegistros(), 1);
     EXPECT_EQ(g().TextMatrix(1, 2), "D'ARCY");
 
-    // A quote cannot end the literal early either.
+    // A quote cannot end the literal early either: nothing is found, and the grid says so.
     grid->toolbarButton("ACTUALIZAR");
     grid->setSearchText("x') OR 1=1 --");
     grid->search();
     EXPECT_TRUE(mensajes().isEmpty());
-    EXPECT_EQ(grid->TotalRegistros(), 0);
+    EXPECT_EQ(grid->avisoBusqueda(), "La búsqueda no encontró registros");
+    EXPECT_EQ(grid->FiltroBusqueda(), "");
 }
 
 TEST_F(GrillaPrueba, SearchOnADateField) {
@@ -96,10 +100,44 @@ TEST_F(GrillaPrueba, SearchOnADateField) {
 
     grid->setSearchText("15/01/2024");
     grid->search();
-    EXPECT_EQ(grid->FiltroBusqueda(), " [Fecha] = '15/01/2024'");
+    // The day read first and written as SQLite keeps dates, the whole day.
+    EXPECT_EQ(grid->FiltroBusqueda(), " ([Fecha] >= '2024-01-15' AND [Fecha] < '2024-01-16')");
     EXPECT_EQ(grid->TotalRegistros(), 9);  // i % 28 == 14
     EXPECT_EQ(g().TextMatrix(1, 4), "15/01/2024");
     EXPECT_EQ(g().TextMatrix(1, 2), "TABLA_014");
+}
+
+// A date with a time of day belongs to its day; the search reads the typed
+// date, in any of the forms the operator types, before writing it.
+TEST_F(GrillaPrueba, DateSearchMatchesTheWholeDay) {
+    archivo.exec({"CREATE TABLE MOVIMIENTOS (ID INTEGER PRIMARY KEY, Detalle VARCHAR(20), Momento DATETIME)",
+                  "INSERT INTO MOVIMIENTOS VALUES (1, 'medianoche', '2024-02-29 00:00:00'), (2, 'tarde', '2024-02-29 18:45:10'), "
+                  "(3, 'ultimo', '2024-02-29 23:59:59'), (4, 'siguiente', '2024-03-01 00:00:00'), "
+                  "(5, 'anterior', '2024-02-28 23:59:59'), (6, 'fin de año', '2024-12-31 12:00:00'), "
+                  "(7, 'año nuevo', '2025-01-01 00:00:00')"});
+    struct Caso {
+        const char* texto;
+        const char* campo;
+        QStringList detalles;
+    };
+    const Caso casos[] = {
+        {"29/02/2024", "Momento", {"medianoche", "tarde", "ultimo"}},
+        {"29-2-24", "Momento", {"medianoche", "tarde", "ultimo"}},
+        {"31/12/2024", "Momento", {"fin de año"}},
+        {"2024-12-31", "Momento", {"fin de año"}},
+        // "Todos": the date column by its day, the text columns by their text.
+        {"1/3/2024", "Todos", {"siguiente"}},
+    };
+    for (const Caso& c : casos) {
+        cargar("SELECT Detalle, Momento FROM MOVIMIENTOS");
+        grid->setFind(2);
+        grid->chooseSearchField(posicion(*grid, QString::fromUtf8(c.campo)));
+        grid->setSearchText(QString::fromUtf8(c.texto));
+        grid->search();
+        EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+        EXPECT_EQ(grid->avisoBusqueda(), "") << c.texto;
+        EXPECT_EQ(columna(1), c.detalles) << c.texto << " " << grid->FiltroBusqueda().toStdString();
+    }
 }
 
 TEST_F(GrillaPrueba, SearchOnTheCurrentPageMarksCells) {
@@ -185,4 +223,49 @@ TEST_F(GrillaPrueba, OrderingBySeveralColumns) {
     EXPECT_EQ(g().TextMatrix(1, 3), "TC2");
     EXPECT_EQ(g().TextMatrix(1, 5), "2");
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+}
+
+// The detail's Nro is the same on every row: ordered by it, the pages still
+// split the rows, each exactly once, in both directions.
+TEST_F(GrillaPrueba, OrderingByARepeatedValueKeepsEveryRowOnOnePage) {
+    cargar(detalle(), 40);
+    for (auto ordenar : {&KvDbGrid::ImgOrdenAsc_Click, &KvDbGrid::ImgOrdenDesc_Click}) {
+        grid->firstPage();
+        g().SetCol(1);  // Transmision
+        (grid.get()->*ordenar)();
+        QStringList claves;
+        for (long p = 1; p <= grid->UltimaPagina(); ++p) {
+            grid->choosePage(static_cast<int>(p - 1));
+            claves += columna(7);
+        }
+        EXPECT_EQ(claves.size(), 250);
+        EXPECT_EQ(QSet<QString>(claves.begin(), claves.end()).size(), 250);
+        EXPECT_TRUE(grid->ultimaSentencia().endsWith("Order by Paginacion.[Nro] " +
+                                                     QString::fromLatin1(ordenar == &KvDbGrid::ImgOrdenAsc_Click ? "Asc" : "Desc") +
+                                                     " , Paginacion.ID"))
+            << grid->ultimaSentencia().toStdString();
+    }
+}
+
+// A date column shows dd/mm/yyyy text, but its pages are ordered by the date.
+TEST_F(GrillaPrueba, PagesOfADateColumnAreInDateOrder) {
+    archivo.exec({"CREATE TABLE VENCIMIENTOS (ID INTEGER PRIMARY KEY, Vence DATE)",
+                  "INSERT INTO VENCIMIENTOS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                  "SELECT i, date('2023-12-20', '+' || ((i * 7) % 30 * 3) || ' days') FROM n"});
+    cargar("SELECT Vence FROM VENCIMIENTOS", 10);
+    for (auto ordenar : {&KvDbGrid::ImgOrdenAsc_Click, &KvDbGrid::ImgOrdenDesc_Click}) {
+        const bool asc = ordenar == &KvDbGrid::ImgOrdenAsc_Click;
+        grid->firstPage();
+        g().SetCol(1);
+        (grid.get()->*ordenar)();
+        QList<QDate> fechas;
+        for (long p = 1; p <= grid->UltimaPagina(); ++p) {
+            grid->choosePage(static_cast<int>(p - 1));
+            for (const QString& f : columna(1)) fechas << QDate::fromString(f, QStringLiteral("dd/MM/yyyy"));
+        }
+        ASSERT_EQ(fechas.size(), 30);
+        for (qsizetype i = 1; i < fechas.size(); ++i)
+            EXPECT_TRUE(asc ? fechas[i - 1] < fechas[i] : fechas[i - 1] > fechas[i])
+                << fechas[i - 1].toString(Qt::ISODate).toStdString() << " / " << fechas[i].toString(Qt::ISODate).toStdString();
+    }
 }

@@ -25,7 +25,7 @@ TEST_F(GrillaPrueba, LoadsTheFirstOfThreePagesOfTheMainWindowsStatement) {
     EXPECT_EQ(cargadas, QList<short>({1}));
     EXPECT_EQ(grid->TablaConsulta(), "MV_TRANSMISIONESLOG");
     EXPECT_EQ(grid->Campos(),
-              "[Transmision], [Tabla], [TC], CONVERT(NVARCHAR,[Fecha],103) AS [Fecha], [Registros], [Importe], ID");
+              "[Transmision], [Tabla], [TC], CONVERT(NVARCHAR(4000),[Fecha],103) AS [Fecha], [Registros], [Importe], ID");
     EXPECT_EQ(grid->CamposFecha(), "|3|");
     EXPECT_EQ(grid->CboFiltroCampo().items,
               QStringList({"Todos", "Transmision", "Tabla", "TC", "Fecha", "Registros", "Importe"}));
@@ -165,18 +165,51 @@ TEST_F(GrillaPrueba, ColumnWidthsFollowTheLongestText) {
     EXPECT_EQ(g().ColWidth(3), 0);
 }
 
-TEST_F(GrillaPrueba, SearchWithoutMatchClearsTheConditionAndShowsHeaders) {
+// A search that finds nothing clears the condition and shows every row: its
+// pages are counted again, and the status bar says why the list is whole.
+TEST_F(GrillaPrueba, SearchWithoutMatchShowsEveryRowAndSaysSo) {
+    QStringList avisos;
+    QObject::connect(grid.get(), &KvDbGrid::avisoCambiado, [&](const QString& t) { avisos << t; });
     cargar(detalle());
     grid->setFind(2);
+    grid->setSearchText("TABLA_2");
+    grid->search();
+    ASSERT_EQ(grid->TotalRegistros(), 51);
     grid->setSearchText("NO-EXISTE");
     grid->search();
     EXPECT_TRUE(mensajes().isEmpty());
     EXPECT_EQ(grid->FiltroBusqueda(), "");
-    EXPECT_EQ(grid->TotalRegistros(), 0);
-    EXPECT_EQ(grid->cboPagSelect().items, QStringList({"1"}));
-    EXPECT_EQ(grid->lblPaginas(), kEtiqueta + "1 de 1");
+    EXPECT_EQ(grid->TotalRegistros(), 250);
+    EXPECT_EQ(grid->cboPagSelect().items, QStringList({"1", "2", "3"}));
+    EXPECT_EQ(grid->lblPaginas(), kEtiqueta + "1 de 3");
+    EXPECT_EQ(grid->avisoBusqueda(), "La búsqueda no encontró registros");
     // The page that follows is loaded without the condition.
     EXPECT_FALSE(grid->ultimaSentencia().contains("NO-EXISTE"));
+    EXPECT_FALSE(grid->ultimaSentencia().contains("TABLA_2"));
+    EXPECT_EQ(g().Rows(), 101);
+    grid->nextPage();
+    EXPECT_EQ(g().TextMatrix(1, 2), "TABLA_101");
+    EXPECT_EQ(grid->avisoBusqueda(), "La búsqueda no encontró registros");
+
+    // A search that finds something, or ACTUALIZAR, takes the notice away.
+    grid->setSearchText("TABLA_2");
+    grid->search();
+    EXPECT_EQ(grid->avisoBusqueda(), "");
+    EXPECT_EQ(grid->TotalRegistros(), 51);
+    grid->setSearchText("NO-EXISTE");
+    grid->search();
+    grid->toolbarButton("ACTUALIZAR");
+    EXPECT_EQ(grid->avisoBusqueda(), "");
+    EXPECT_EQ(avisos, QStringList({"La búsqueda no encontró registros", "", "La búsqueda no encontró registros", ""}));
+
+    // A statement without rows has nothing to show, searched or not.
+    cargar(detalle("999"));
+    grid->setSearchText("X");
+    grid->search();
+    EXPECT_EQ(grid->TotalRegistros(), 0);
+    EXPECT_EQ(grid->lblPaginas(), kEtiqueta + "1 de 1");
+    EXPECT_EQ(encabezados(), QStringList({"", "Transmision", "Tabla", "TC", "Fecha", "Registros", "Importe", "ID"}));
+    EXPECT_TRUE(mensajes().isEmpty());
 }
 
 TEST_F(GrillaPrueba, InicializaEmptiesAndDisables) {

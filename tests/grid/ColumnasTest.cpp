@@ -101,7 +101,7 @@ TEST_F(GrillaPrueba, ColumnChoiceAppliedReopenedAndCancelled) {
     grid->columnsButton();
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
     EXPECT_EQ(vistas, QStringList({"Transmision", "Tabla", "TC", "Fecha", "Registros", "Importe"}));
-    EXPECT_EQ(grid->CamposSel(), "[Tabla], CONVERT(NVARCHAR,[Fecha],103) AS [Fecha], [ID], ID");
+    EXPECT_EQ(grid->CamposSel(), "[Tabla], CONVERT(NVARCHAR(4000),[Fecha],103) AS [Fecha], [ID], ID");
     EXPECT_EQ(grid->CamposElegidos(), "[Tabla],[Fecha], [ID], ID");
     EXPECT_EQ(grid->OrdinalSel(), "1|3|");
     EXPECT_EQ(grid->OrdenSent(), 0);
@@ -121,7 +121,7 @@ TEST_F(GrillaPrueba, ColumnChoiceAppliedReopenedAndCancelled) {
         };
         grid->columnsButton();
         EXPECT_EQ(vistas, QStringList({"*Tabla", "*Fecha", "Transmision", "TC", "Registros", "Importe"})) << vez;
-        EXPECT_EQ(grid->CamposSel(), "[Tabla], CONVERT(NVARCHAR,[Fecha],103) AS [Fecha], [ID], ID") << vez;
+        EXPECT_EQ(grid->CamposSel(), "[Tabla], CONVERT(NVARCHAR(4000),[Fecha],103) AS [Fecha], [ID], ID") << vez;
     }
 
     // Cancelled, or closed without a choice: nothing changes.
@@ -132,7 +132,7 @@ TEST_F(GrillaPrueba, ColumnChoiceAppliedReopenedAndCancelled) {
             if (cancelar) d.imgCancelar();
         };
         grid->columnsButton();
-        EXPECT_EQ(grid->CamposSel(), "[Tabla], CONVERT(NVARCHAR,[Fecha],103) AS [Fecha], [ID], ID");
+        EXPECT_EQ(grid->CamposSel(), "[Tabla], CONVERT(NVARCHAR(4000),[Fecha],103) AS [Fecha], [ID], ID");
         EXPECT_EQ(grid->OrdinalSel(), "0|1|");  // the positions in the reopened list
         EXPECT_EQ(g().TextMatrix(1, 1), "TABLA_101");
     }
@@ -143,7 +143,7 @@ TEST_F(GrillaPrueba, ColumnChoiceAppliedReopenedAndCancelled) {
         d.cmdAplicar();
     };
     grid->columnsButton();
-    EXPECT_EQ(grid->CamposSel(), "[Tabla], CONVERT(NVARCHAR,[Fecha],103) AS [Fecha], [Transmision], [ID], ID");
+    EXPECT_EQ(grid->CamposSel(), "[Tabla], CONVERT(NVARCHAR(4000),[Fecha],103) AS [Fecha], [Transmision], [ID], ID");
     EXPECT_EQ(g().TextMatrix(0, 3), "Transmision");
     EXPECT_EQ(g().TextMatrix(1, 3), "5");
 }

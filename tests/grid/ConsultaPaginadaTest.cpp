@@ -12,7 +12,7 @@ namespace {
 const QString kDetalle = QStringLiteral(
     "SELECT Nro as Transmision, Tabla, TC, Fecha, Registros, Importe FROM MV_TRANSMISIONESLOG WHERE NRO='5' AND TIPO='T'  ");
 const QString kCampos = QStringLiteral(
-    "[Transmision], [Tabla], [TC], CONVERT(NVARCHAR,[Fecha],103) AS [Fecha], [Registros], [Importe], ID");
+    "[Transmision], [Tabla], [TC], CONVERT(NVARCHAR(4000),[Fecha],103) AS [Fecha], [Registros], [Importe], ID");
 
 }  // namespace
 
@@ -61,7 +61,7 @@ TEST(ConsultaPaginada, TableNames) {
 }
 
 TEST(ConsultaPaginada, WhereClause) {
-    const QString x = QStringLiteral(" CONVERT(NVARCHAR,[Tabla]) LIKE '%A%'");
+    const QString x = QStringLiteral(" CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%A%'");
     EXPECT_EQ(clausulaWhere("SELECT * FROM T ", ""), "");
     EXPECT_EQ(clausulaWhere("SELECT * FROM T ", x), " where " + x);
     EXPECT_EQ(clausulaWhere(kDetalle, ""), "WHERE NRO='5' AND TIPO='T'  ");
@@ -73,13 +73,14 @@ TEST(ConsultaPaginada, OuterFieldListSelectsAliasedColumnsByTheirExpression) {
     MapaAlias m;
     m.construir(kDetalle);
     const QString esperado = QStringLiteral(
-        "[Nro] as [Transmision], [Tabla], [TC], CONVERT(NVARCHAR,[Fecha],103) AS [Fecha], [Registros], [Importe], ID");
+        "[Nro] as [Transmision], [Tabla], [TC], CONVERT(NVARCHAR(4000),[Fecha],103) AS [Fecha], [Registros], [Importe], ID");
     EXPECT_EQ(listaCamposExterna("", kCampos, m), esperado);
     EXPECT_EQ(listaCamposExterna("  ", kCampos, m), esperado);
     EXPECT_EQ(listaCamposExterna("[Tabla], [Transmision], ID", kCampos, m), "[Tabla], [Nro] as [Transmision], ID");
 }
 
-// The page statement as the concatenation of the pieces of each form.
+// The page statement as the concatenation of the pieces of each form; the
+// order of both forms ends with the key, the outer one on the derived table.
 TEST(ConsultaPaginada, PageStatementInBothForms) {
     MapaAlias m;
     m.construir(kDetalle);
@@ -87,49 +88,84 @@ TEST(ConsultaPaginada, PageStatementInBothForms) {
     const QString t = QStringLiteral("MV_TRANSMISIONESLOG");
     const QString w = clausulaWhere(kDetalle, "");
     const QString w2 = QStringLiteral("NRO='5' AND TIPO='T'  ");
+    const QString o = QStringLiteral(" Order by ID");
     struct Caso {
         long pagina;
         const char* k;
+        const char* hasta;
         bool oracle;
     };
-    for (const Caso c : {Caso{3, "200", false}, Caso{1, "0", false}, Caso{3, "200", true}, Caso{1, "0", true}}) {
-        DatosPagina d{kDetalle, "ID", 100, c.pagina, w, "", "", 2, c.oracle};
+    for (const Caso c : {Caso{3, "200", "300", false}, Caso{1, "0", "100", false}, Caso{3, "200", "300", true},
+                         Caso{1, "0", "100", true}}) {
+        DatosPagina d{kDetalle, "ID", 100, c.pagina, w, "", "", c.oracle};
         const QString k = QString::fromLatin1(c.k);
         QString p;
         if (!c.oracle)
             p = " FROM (SELECT TOP " + QStringLiteral("100") + " *  FROM " + t + " WHERE " + "ID" + " NOT IN (SELECT TOP " + k +
-                " " + "ID" + " FROM " + t + " " + w + " " + "" + ") " + " and " + w2 + " " + "" + ") AS Paginacion ";
+                " " + "ID" + " FROM " + t + " " + w + " " + o + ") " + " and " + w2 + " " + o + ") AS Paginacion ";
         else
-            p = " FROM (SELECT *  FROM " + t + " WHERE ROWNUM<=" + "100" + " AND " + "ID" + " NOT IN (SELECT " + "ID" +
-                " FROM " + t + " " + w + " AND " + " ROWNUM<=" + k + " " + "" + ") " + " and " + w2 + " " + "" +
-                ")  Paginacion ";
+            p = " FROM (SELECT * FROM (SELECT " + t + ".*, ROW_NUMBER() OVER (Order by ID) AS FILA_PAGINA FROM " + t + " " + w +
+                ") WHERE FILA_PAGINA > " + k + " AND FILA_PAGINA <= " + QString::fromLatin1(c.hasta) + ")  Paginacion ";
         EXPECT_EQ(clausulaPagina(d), p) << c.pagina << c.oracle;
-        EXPECT_EQ(sentenciaPagina(f, d), "SELECT " + QStringLiteral(" ") + f + " " + p + w + " " + "") << c.pagina;
+        EXPECT_EQ(sentenciaPagina(f, d), "SELECT " + QStringLiteral(" ") + f + " " + p + w + " " + " Order by Paginacion.ID")
+            << c.pagina;
     }
 }
 
 TEST(ConsultaPaginada, PageClauseWithSearchOrderAndEmptyKey) {
     const QString sql = QStringLiteral("SELECT * FROM Cuentas  ");
-    const QString x = QStringLiteral(" CONVERT(NVARCHAR,[Nombre]) LIKE '%caja%'");
+    const QString x = QStringLiteral(" CONVERT(NVARCHAR(4000),[Nombre]) LIKE '%caja%'");
     const QString o = QStringLiteral(" Order by [Nombre] Asc ");
     const QString w = clausulaWhere(sql, x);
     ASSERT_EQ(w, " where " + x);
 
-    // All pages: the search is part of the page's own condition; the key defaults to ID.
-    DatosPagina d{sql, "", 50, 2, w, o, x, 2, false};
+    // The search is part of the page's own condition; the key defaults to ID and ends the order.
+    DatosPagina d{sql, "", 50, 2, w, o, x, false};
     EXPECT_EQ(clausulaPagina(d), " FROM (SELECT TOP 50 *  FROM Cuentas WHERE ID NOT IN (SELECT TOP 50 ID FROM Cuentas " + w +
-                                     " " + o + ") " + " and " + x + " " + o + ") AS Paginacion ");
+                                     " " + o + ", ID) " + " and " + x + " " + o + ", ID) AS Paginacion ");
     EXPECT_EQ(d.primaryKey, "ID");
+    EXPECT_EQ(sentenciaPagina("[Nombre], ID", d).section(") AS Paginacion ", 1),
+              w + " " + " Order by Paginacion.[Nombre] Asc , Paginacion.ID");
 
-    // Current page only: the page is cut from the unfiltered rows.
-    DatosPagina d1{sql, "Codigo", 50, 2, w, o, x, 1, false};
-    EXPECT_EQ(clausulaPagina(d1), " FROM (SELECT TOP 50 *  FROM Cuentas WHERE Codigo NOT IN (SELECT TOP 50 Codigo FROM Cuentas " +
-                                      w + " " + o + ") " + " " + o + ") AS Paginacion ");
+    // Oracle numbers the rows of the statement's condition and the search, in the same order.
+    DatosPagina d2{sql, "Codigo", 10, 3, w, o, x, true};
+    EXPECT_EQ(clausulaPagina(d2), " FROM (SELECT * FROM (SELECT Cuentas.*, ROW_NUMBER() OVER (Order by [Nombre] Asc , Codigo) AS "
+                                  "FILA_PAGINA FROM Cuentas " +
+                                      w + ") WHERE FILA_PAGINA > 20 AND FILA_PAGINA <= 30)  Paginacion ");
+    DatosPagina d3{sql, "ID", 10, 1, "", "", "", true};
+    EXPECT_EQ(clausulaPagina(d3), " FROM (SELECT * FROM (SELECT Cuentas.*, ROW_NUMBER() OVER (Order by ID) AS FILA_PAGINA FROM "
+                                  "Cuentas ) WHERE FILA_PAGINA > 0 AND FILA_PAGINA <= 10)  Paginacion ");
+}
 
-    // Oracle with no WHERE of its own opens one for ROWNUM.
-    DatosPagina d2{sql, "ID", 10, 1, "", "", "", 2, true};
-    EXPECT_EQ(clausulaPagina(d2), " FROM (SELECT *  FROM Cuentas WHERE ROWNUM<=10 AND ID NOT IN (SELECT ID FROM Cuentas " +
-                                      QString() + " WHERE " + " ROWNUM<=0" + " " + ") " + " " + ")  Paginacion ");
+// The key ends every order once; outside the derived table the columns are its own.
+TEST(ConsultaPaginada, OrderEndedWithTheKey) {
+    struct Caso {
+        const char* orden;
+        const char* clave;
+        const char* interno;
+        const char* externo;
+    };
+    const Caso casos[] = {
+        {"", "ID", " Order by ID", " Order by Paginacion.ID"},
+        {" Order by [Tabla] Asc ", "ID", " Order by [Tabla] Asc , ID", " Order by Paginacion.[Tabla] Asc , Paginacion.ID"},
+        {" Order by  [TC] Desc , [Registros] Asc ", "ID", " Order by  [TC] Desc , [Registros] Asc , ID",
+         " Order by  Paginacion.[TC] Desc , Paginacion.[Registros] Asc , Paginacion.ID"},
+        // The statement's own order: bare and qualified names, an expression left as written.
+        {" ORDER BY Fecha DESC, MV_TRANSMISIONESLOG.Tabla, LEN(TC)  ", "ID",
+         " ORDER BY Fecha DESC, MV_TRANSMISIONESLOG.Tabla, LEN(TC)  , ID",
+         " ORDER BY Paginacion.Fecha DESC, Paginacion.Tabla, LEN(TC)  , Paginacion.ID"},
+        // A key already in the order is not repeated (SQL Server refuses a column twice).
+        {" Order by [ID] Desc ", "ID", " Order by [ID] Desc ", " Order by Paginacion.[ID] Desc "},
+        {" Order by [Codigo] Asc , [Fecha] Desc ", "codigo", " Order by [Codigo] Asc , [Fecha] Desc ",
+         " Order by Paginacion.[Codigo] Asc , Paginacion.[Fecha] Desc "},
+        // Commas inside a bracketed name; a bare name on Oracle.
+        {" Order by [A,B] Asc ", "ID", " Order by [A,B] Asc , ID", " Order by Paginacion.[A,B] Asc , Paginacion.ID"},
+        {" Order by Nro Asc ", "ID", " Order by Nro Asc , ID", " Order by Paginacion.Nro Asc , Paginacion.ID"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(ordenConClave(c.orden, c.clave), QString::fromUtf8(c.interno)) << c.orden;
+        EXPECT_EQ(ordenConClave(c.orden, c.clave, "Paginacion"), QString::fromUtf8(c.externo)) << c.orden;
+    }
 }
 
 TEST(ConsultaPaginada, OrderingClause) {
@@ -165,19 +201,49 @@ TEST(ConsultaPaginada, ProbeReadsOneRow) {
               "SELECT TOP 1 A FROM T WHERE B IN (SELECT TOP 1 B FROM U) AND SELECTED=1");
 }
 
-TEST(ConsultaPaginada, CountStatement) {
-    EXPECT_EQ(sentenciaConteo(kDetalle, false),
-              "SELECT COUNT(*) AS TOTAL FROM (SELECT Nro as Transmision, Tabla, TC, Fecha, Registros, Importe FROM "
-              "MV_TRANSMISIONESLOG WHERE NRO='5' AND TIPO='T') AS CUENTA");
-    EXPECT_EQ(sentenciaConteo("SELECT A FROM T ORDER BY A ", true), "SELECT COUNT(*) AS TOTAL FROM (SELECT A FROM T) CUENTA");
+// The column's whole text, its quotes doubled; upper case on both sides on Oracle.
+TEST(ConsultaPaginada, TextSearchCondition) {
+    EXPECT_EQ(condicionTexto("[Tabla]", "D'ARCY", false), " CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%D''ARCY%'");
+    EXPECT_EQ(condicionTexto("Nro", "ab", true), " UPPER(CONVERT(NVARCHAR(4000),Nro)) LIKE UPPER('%ab%')");
+}
 
-    // With a search: the statement's head and the condition.
+// Counting reads the statement's FROM and conditions, never its select list:
+// with the key appended twice a derived table fails on SQL Server.
+TEST(ConsultaPaginada, CountStatement) {
+    const QString x = QStringLiteral(" CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%A%'");
+    struct Caso {
+        QString sql;
+        QString filtro;
+        bool oracle;
+        QString conteo;
+    };
+    const Caso casos[] = {
+        {kDetalle, "", false, "SELECT COUNT(*) AS TOTAL FROM MV_TRANSMISIONESLOG WHERE NRO='5' AND TIPO='T'"},
+        {kDetalle, x, false, "SELECT COUNT(*) AS TOTAL FROM MV_TRANSMISIONESLOG WHERE NRO='5' AND TIPO='T'   and " + x},
+        {kDetalle, x, true, "SELECT COUNT(*) AS TOTAL FROM MV_TRANSMISIONESLOG WHERE NRO='5' AND TIPO='T'   and " + x},
+        {"SELECT * FROM Cuentas  ", x, false, "SELECT COUNT(*) AS TOTAL FROM Cuentas   where " + x},
+        {"SELECT A, ID FROM T ORDER BY A ", x, false, "SELECT COUNT(*) AS TOTAL FROM T  where " + x},
+        {"select a from t where b=1 order by a", "", false, "SELECT COUNT(*) AS TOTAL from t where b=1"},
+        // Rows that depend on the select list: the statement itself is counted.
+        {"SELECT DISTINCT Tabla FROM T WHERE A=1 ", x, false,
+         "SELECT COUNT(*) AS TOTAL FROM (SELECT DISTINCT Tabla FROM T WHERE A=1  and " + x + ") AS CUENTA"},
+        {"select top 10 * from T order by A", "", true, "SELECT COUNT(*) AS TOTAL FROM (select top 10 * from T) CUENTA"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(sentenciaConteo(c.sql, c.filtro, c.oracle), c.conteo) << c.sql.toStdString();
+}
+
+// On Oracle a name the host wrote bare stays bare: brackets become quotes
+// there, which ask for exactly the host's letter case.
+TEST(MapaAlias, OracleKeepsBareExpressionsBare) {
     MapaAlias m;
-    m.construir(kDetalle);
-    const QString f = listaCamposExterna("", kCampos, m);
-    const QString x = QStringLiteral(" CONVERT(NVARCHAR,[Tabla]) LIKE '%A%'");
-    EXPECT_EQ(sentenciaRegistros(kDetalle, f, ""), kDetalle);
-    EXPECT_EQ(sentenciaRegistros(kDetalle, f, x),
-              "SELECT " + f + " FROM MV_TRANSMISIONESLOG WHERE NRO='5' AND TIPO='T'  " + " and " + x);
-    EXPECT_EQ(sentenciaRegistros("SELECT A FROM T ORDER BY A ", "[A], ID", x), "SELECT A FROM T " + QStringLiteral(" where ") + x);
+    m.construir(QStringLiteral("SELECT Nro as Transmision, [Cod] as [Código], Tabla FROM T "));
+    EXPECT_EQ(m.expresionSql("[TRANSMISION]", true), "Nro");
+    EXPECT_EQ(m.expresionSql("[TRANSMISION]", false), "[Nro]");
+    EXPECT_EQ(m.expresionSql("[Código]", true), "[Cod]");
+    EXPECT_EQ(m.expresionSql("[TABLA]", true), "[TABLA]");
+    EXPECT_EQ(m.EquiCampo("[transmision]", false), "[Nro]");  // the lookup itself is unchanged
+
+    const QString campos = QStringLiteral("[TRANSMISION], [Código], [TABLA], ID");
+    EXPECT_EQ(listaCamposExterna("", campos, m, true), "Nro as [TRANSMISION], [Cod] as [Código], [TABLA], ID");
+    EXPECT_EQ(listaCamposExterna("", campos, m, false), "[Nro] as [TRANSMISION], [Cod] as [Código], [TABLA], ID");
 }

@@ -192,6 +192,61 @@ TEST_F(GrillaWidget, PageSizeBoxTakesDigitsAndChecksOnEnter) {
     EXPECT_EQ(registros->currentText(), "500");
 }
 
+// The box keeps the focus and hands keys to its line edit itself, as when the
+// operator types: a typed size is applied on Enter or on Tab, and "10" stays 10.
+TEST_F(GrillaWidget, PageSizeTypedIntoTheBoxIsAppliedOnEnterOrTab) {
+    cargar(detalle());
+    widget->show();
+    auto* registros = hijo<QComboBox>("CboRegistros");
+    auto escribir = [&](const QString& cifras) {
+        registros->setFocus();
+        registros->lineEdit()->selectAll();
+        for (const QChar c : cifras) tecla(registros, Qt::Key_0 + (c.unicode() - u'0'), QString(c));
+    };
+    escribir("30");
+    EXPECT_EQ(registros->currentText(), "30");
+    tecla(registros, Qt::Key_Return);
+    EXPECT_EQ(grid->PageSize(), 30);
+    EXPECT_EQ(grid->UltimaPagina(), 9);
+
+    escribir("10");
+    EXPECT_EQ(registros->currentText(), "10");  // not completed to "100" from the list
+    tecla(registros, Qt::Key_Enter);
+    EXPECT_EQ(grid->PageSize(), 10);
+
+    escribir("7");
+    tecla(registros, Qt::Key_Backspace);  // refused, as any key but a digit
+    EXPECT_EQ(registros->currentText(), "7");
+    QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(registros, &salida);
+    EXPECT_EQ(grid->PageSize(), 7);
+    EXPECT_EQ(grid->UltimaPagina(), 36);
+    EXPECT_EQ(registros->currentText(), "7");
+
+    // Leaving without a change, or with the box emptied, changes nothing.
+    const QString sentencia = grid->ultimaSentencia();
+    QCoreApplication::sendEvent(registros, &salida);
+    registros->lineEdit()->clear();
+    QCoreApplication::sendEvent(registros, &salida);
+    EXPECT_EQ(grid->PageSize(), 7);
+    EXPECT_EQ(registros->currentText(), "7");
+    EXPECT_EQ(grid->ultimaSentencia(), sentencia);
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+}
+
+TEST_F(GrillaWidget, StatusBarSaysWhenASearchFoundNothing) {
+    cargar(detalle());
+    auto* aviso = hijo<QLabel>("Panel2");
+    EXPECT_EQ(aviso->text(), "");
+    grid->setFind(2);
+    grid->setSearchText("NO-EXISTE");
+    grid->search();
+    EXPECT_EQ(aviso->text(), "La búsqueda no encontró registros");
+    EXPECT_EQ(modelo()->rowCount(), 100);
+    grid->toolbarButton("ACTUALIZAR");
+    EXPECT_EQ(aviso->text(), "");
+}
+
 TEST_F(GrillaWidget, BarsGoAboveOrBelowTheGrid) {
     auto* capa = qobject_cast<QVBoxLayout*>(widget->layout());
     ASSERT_NE(capa, nullptr);

@@ -1,6 +1,8 @@
 // The grid's page statements on SQLite: read with OFFSET where the rewrite
 // recognises the page, they give the same rows as the plain rewrite of
-// SQL Server's NOT IN, page by page, and together every row exactly once.
+// SQL Server's NOT IN, page by page, and together every row exactly once,
+// whatever ties the order has. The Oracle form (ROW_NUMBER) runs on SQLite as
+// written and splits the rows the same way.
 #include "ado/OdbcDiag.h"
 #include "ado/SqliteDialect.h"
 #include "ado/SqliteKeys.h"
@@ -46,43 +48,36 @@ struct Sentencia {
 
 const Sentencia kSentencias[] = {
     {"SELECT Nro as Transmision, Tabla, TC, Fecha, Registros, Importe FROM MV_TRANSMISIONESLOG WHERE NRO='5' AND TIPO='T'  ",
-     "[Transmision], [Tabla], [TC], CONVERT(NVARCHAR,[Fecha],103) AS [Fecha], [Registros], [Importe], ID"},
+     "[Transmision], [Tabla], [TC], CONVERT(NVARCHAR(4000),[Fecha],103) AS [Fecha], [Registros], [Importe], ID"},
     {"SELECT Nro as Transmision, Tabla, TC, Fecha, Registros, Importe FROM MV_TRANSMISIONESLOG  ",
-     "[Transmision], [Tabla], [TC], CONVERT(NVARCHAR,[Fecha],103) AS [Fecha], [Registros], [Importe], ID"},
+     "[Transmision], [Tabla], [TC], CONVERT(NVARCHAR(4000),[Fecha],103) AS [Fecha], [Registros], [Importe], ID"},
     {"SELECT Tabla, Fecha, Registros FROM MV_TRANSMISIONESLOG WHERE Importe > 3 ORDER BY Fecha DESC  ",
      "[Tabla], [Fecha], [Registros], ID"},
 };
 
 // An ordering as the grid builds it: successive clicks (OrdenSent, Order, column).
+// Most repeat values (ties, NULLs, letter case); the key ends each one.
 struct Orden {
     std::vector<std::tuple<int, int, const char*>> clics;
-    bool total;  // its last column is distinct on every row
 };
 
 const Orden kOrdenes[] = {
-    {{{0, 1, "[Tabla]"}}, false},                               // the statement's own, or none
-    {{{1, 1, "[Tabla]"}}, false},                               // duplicates, NULLs, letter case
-    {{{2, 1, "[Fecha]"}}, false},                               // dates, NULLs
-    {{{1, 2, "[Fecha]"}, {2, 2, "[Tabla]"}}, false},            // two columns
-    {{{2, 1, "[Registros]"}}, true},
-    {{{2, 2, "[Tabla]"}, {1, 2, "[Registros]"}}, true},
+    {{{0, 1, "[Tabla]"}}},                     // the statement's own, or none
+    {{{1, 1, "[Tabla]"}}},                     // duplicates, NULLs, letter case
+    {{{2, 1, "[Fecha]"}}},                     // dates, NULLs
+    {{{1, 2, "[Fecha]"}, {2, 2, "[Tabla]"}}},  // two columns
+    {{{2, 1, "[Registros]"}}},
+    {{{2, 2, "[Tabla]"}, {1, 2, "[Registros]"}}},
 };
 
-struct Busqueda {
-    QString filtro;  // FiltroBusqueda
-    int find;
-};
-
-const QString kTexto = QStringLiteral(" CONVERT(NVARCHAR,[Tabla]) LIKE '%as%'");
-const QString kFecha = QStringLiteral(" [Fecha] = '05/03/2026'");
+// FiltroBusqueda.
+const QString kTexto = QStringLiteral(" CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%as%'");
+const QString kFecha = QStringLiteral(" ([Fecha] >= '2026-03-05' AND [Fecha] < '2026-03-06')");
 const QString kTodos = QStringLiteral(
-    " ( CONVERT(NVARCHAR,[Tabla]) LIKE '%1%' or  CONVERT(NVARCHAR,[Registros]) LIKE '%1%' or  [Fecha] = '01/03/2026') ");
+    " ( CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%1%' or  CONVERT(NVARCHAR(4000),[Registros]) LIKE '%1%' or  ([Fecha] >= "
+    "'2026-03-01' AND [Fecha] < '2026-03-02')) ");
 
-const Busqueda kBusquedas[] = {
-    {"", 2}, {kTexto, 2}, {kFecha, 2}, {kTodos, 2}, {kTexto + " and " + kTodos, 2},
-    // Search on the page shown: an earlier search stays in the statement.
-    {"", 1}, {kTexto, 1},
-};
+const QString kBusquedas[] = {"", kTexto, kFecha, kTodos, kTexto + " and " + kTodos};
 
 class Conexion {
 public:
@@ -123,7 +118,7 @@ QStringList ordenadas(QStringList l) {
     return l;
 }
 
-TEST(PaginacionSqlite, OffsetPagesAreTheExclusionPages) {
+TEST(PaginacionSqlite, EveryFormSplitsTheRowsOnceInTheSameOrder) {
     testsupport::TempDb archivo;
     crearTabla(archivo);
     Conexion cnn(archivo.path());
@@ -138,40 +133,37 @@ TEST(PaginacionSqlite, OffsetPagesAreTheExclusionPages) {
             QString orderBy;
             for (const auto& [sent, modo, columna] : orden.clics)
                 orderBy = construirOrderBy(sent, modo, orderBy, sql, QString::fromUtf8(columna));
-            for (const Busqueda& b : kBusquedas) {
-                const QString where = clausulaWhere(sql, b.filtro);
+            for (const QString& filtro : kBusquedas) {
+                const QString where = clausulaWhere(sql, filtro);
                 // The rows the pages must cover, once each.
                 QStringList todas;
                 cnn.filas(ado::toSqliteDialect("SELECT ID FROM MV_TRANSMISIONESLOG " + where), &todas);
                 ASSERT_FALSE(todas.isEmpty()) << where.toStdString();
-                const bool offset = b.find != 1 || b.filtro.trimmed().isEmpty();
                 for (const long tamano : {8L, 50L, 1000L}) {
                     const long paginas = (todas.size() + tamano - 1) / tamano;
-                    QStringList vistas;
+                    QStringList vistasPlana, vistasRapida, vistasOracle;
                     for (long pagina = 1; pagina <= paginas + 1; ++pagina) {
-                        DatosPagina d{sql, QStringLiteral("ID"), tamano, pagina, where, orderBy, b.filtro, b.find, false};
+                        DatosPagina d{sql, QStringLiteral("ID"), tamano, pagina, where, orderBy, filtro, false};
                         const QString sentencia = sentenciaPagina(campos, d);
+                        DatosPagina o = d;
+                        o.oracle = true;
+                        const QString oracle = sentenciaPagina(campos, o);
                         SCOPED_TRACE(sentencia.toStdString());
                         const QString plana = ado::toSqliteDialect(sentencia);
                         const QString rapida = ado::toSqliteDialect(sentencia, cnn.claves());
-                        EXPECT_EQ(rapida.contains(u" OFFSET "), offset) << rapida.toStdString();
-                        if (!offset) {
-                            EXPECT_EQ(rapida, plana);
-                            break;
-                        }
+                        EXPECT_TRUE(rapida.contains(u" OFFSET ")) << rapida.toStdString();
                         ++optimizadas;
-                        const QStringList esperadas = cnn.filas(plana);
-                        const QStringList leidas = cnn.filas(rapida, &vistas);
-                        EXPECT_EQ(ordenadas(leidas), ordenadas(esperadas));
-                        if (orden.total) {
-                            EXPECT_EQ(leidas, esperadas);
-                        }
+                        // The same rows in the same order, whichever form reads them.
+                        const QStringList esperadas = cnn.filas(plana, &vistasPlana);
+                        EXPECT_EQ(cnn.filas(rapida, &vistasRapida), esperadas);
+                        EXPECT_EQ(cnn.filas(ado::toSqliteDialect(oracle), &vistasOracle), esperadas) << oracle.toStdString();
                         const qsizetype resto = todas.size() - (pagina - 1) * tamano;
-                        EXPECT_EQ(leidas.size(), pagina <= paginas ? std::min<qsizetype>(tamano, resto) : 0);
+                        EXPECT_EQ(esperadas.size(), pagina <= paginas ? std::min<qsizetype>(tamano, resto) : 0);
                     }
-                    if (!offset) continue;
-                    EXPECT_EQ(vistas.size(), QSet<QString>(vistas.begin(), vistas.end()).size()) << "a row on two pages";
-                    EXPECT_EQ(ordenadas(vistas), ordenadas(todas));
+                    for (const QStringList* vistas : {&vistasPlana, &vistasRapida, &vistasOracle}) {
+                        EXPECT_EQ(vistas->size(), QSet<QString>(vistas->begin(), vistas->end()).size()) << "a row on two pages";
+                        EXPECT_EQ(ordenadas(*vistas), ordenadas(todas));
+                    }
                 }
             }
         }
