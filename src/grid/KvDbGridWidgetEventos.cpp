@@ -87,8 +87,10 @@ bool KvDbGridWidget::teclaEnGrilla(QEvent* evento) {
 
 bool KvDbGridWidget::teclaEnRegistros(QEvent* evento) {
     if (evento->type() == QEvent::FocusOut) {
-        // Tab or a click elsewhere confirms a typed size; opening the list does not.
-        if (static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+        // Tab or a click elsewhere confirms a typed size; opening the list, or
+        // another window taking the focus for a while, does not.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason) {
             grilla_->setPageSizeText(cboRegistros_->currentText());
             grilla_->pageSizeLeave();
         }

@@ -223,8 +223,14 @@ TEST_F(GrillaWidget, PageSizeTypedIntoTheBoxIsAppliedOnEnterOrTab) {
     EXPECT_EQ(grid->UltimaPagina(), 36);
     EXPECT_EQ(registros->currentText(), "7");
 
-    // Leaving without a change, or with the box emptied, changes nothing.
+    // Leaving without a change, or with the box emptied, or for another
+    // window, changes nothing.
     const QString sentencia = grid->ultimaSentencia();
+    escribir("9");
+    QFocusEvent otraVentana(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(registros, &otraVentana);
+    EXPECT_EQ(grid->PageSize(), 7);
+    registros->lineEdit()->setText("7");
     QCoreApplication::sendEvent(registros, &salida);
     registros->lineEdit()->clear();
     QCoreApplication::sendEvent(registros, &salida);
