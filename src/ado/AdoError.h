@@ -30,6 +30,7 @@ constexpr long hrNoSuchTable = static_cast<long>(static_cast<std::int32_t>(0x800
 constexpr long hrCommandText = static_cast<long>(static_cast<std::int32_t>(0x80040E14u));     // error in the command text
 constexpr long hrNoTransaction = static_cast<long>(static_cast<std::int32_t>(0x8004D00Eu));   // commit or rollback without a transaction
 constexpr long hrTransactionExists = static_cast<long>(static_cast<std::int32_t>(0x8004D013u)); // a second BeginTrans on the same connection
+constexpr long hrTimeout = static_cast<long>(static_cast<std::int32_t>(0x80040E31u));         // the command time-out expired
 
 class AdoError : public std::runtime_error {
 public:

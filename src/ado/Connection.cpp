@@ -40,6 +40,12 @@ int busyTimeoutMs(long commandTimeoutSeconds) {
     return static_cast<int>(commandTimeoutSeconds * 1000);
 }
 
+// SQL Server's LOCK_TIMEOUT for a command time-out: -1 waits for ever.
+int lockTimeoutMs(long commandTimeoutSeconds) {
+    const int ms = busyTimeoutMs(commandTimeoutSeconds);
+    return ms == INT_MAX ? -1 : ms;
+}
+
 // Qt's ODBC driver takes a name without "DRIVER=" or "SERVER=" for a DSN and
 // puts "DSN=" in front of it: hand it the DSN's value first.
 QString qtOdbcName(const QString& odbc) {
@@ -168,6 +174,13 @@ void Connection::openOdbc(DriverTarget& target, const QString& user, const QStri
         if (!user.isEmpty()) odbc += u"UID="_s + odbcValue(user) + u';';
         if (!password.isEmpty()) odbc += u"PWD="_s + odbcValue(password) + u';';
     }
+    // The SQLite driver waits for a locked file as its "Timeout" says, and
+    // only as that says: the command time-out goes there when the string
+    // sets none.
+    if (target.engine == Engine::Sqlite && connectionStringValue(odbc, QStringLiteral("Timeout")).isNull()) {
+        if (!odbc.isEmpty() && !odbc.endsWith(u';')) odbc += u';';
+        odbc += u"Timeout="_s + QString::number(busyTimeoutMs(commandTimeout_)) + u';';
+    }
     // Qt drops the ODBC handle, and with it every SQLSTATE, when a connect
     // fails: try first on a handle of our own, then let Qt connect.
     const detail::OdbcProbe probe = detail::probeOdbcConnection(odbc, target.loginTimeout);
@@ -232,6 +245,18 @@ bool Connection::run(const QString& text, detail::Fetched& out, const QVariantLi
             if (lite) sqlite3_busy_timeout(lite, busy);
             d_->appliedBusyTimeout = busy;
         }
+    } else if (engine_ == Engine::SqlServer) {
+        // SQL Server waits for a lock for ever unless the session says
+        // otherwise; the wait then ends in error 1222 and the statement is
+        // not applied. A session that refuses the setting keeps working.
+        const int espera = lockTimeoutMs(commandTimeout_);
+        if (espera != d_->appliedBusyTimeout) {
+            detail::Fetched ignorado;
+            std::vector<Error> noAplicado;
+            detail::runStatement(db, engine_, true, u"SET LOCK_TIMEOUT "_s + QString::number(espera), ignorado,
+                                 noAplicado);
+            d_->appliedBusyTimeout = espera;
+        }
     }
     std::vector<Error> errors;
     if (lite && engine_ == Engine::Sqlite && useStatementCache_ && values.isEmpty()) {  // a repeated UPDATE, DELETE or INSERT
@@ -245,7 +270,8 @@ bool Connection::run(const QString& text, detail::Fetched& out, const QVariantLi
                         : toSqliteDialect(text, [lite](const QString& table, const QString& column) {
                               return detail::sqliteUniqueKey(lite, table, column);
                           });
-    if (!detail::runStatement(db, engine_, d_->odbc(), sql, out, errors, values)) throw fail(errors);
+    const long limite = engine_ == Engine::Oracle && commandTimeout_ > 0 ? commandTimeout_ : 0;
+    if (!detail::runStatement(db, engine_, d_->odbc(), sql, out, errors, values, limite)) throw fail(errors);
     return out.hasRows;
 }
 

@@ -58,6 +58,10 @@ public:
 
     long CursorLocation() const { return cursorLocation_; }
     void SetCursorLocation(long v) { cursorLocation_ = v; }
+    // Seconds a statement may wait for another session (0: for ever): SQLite's
+    // busy wait, SQL Server's LOCK_TIMEOUT, Oracle's query time-out. The
+    // SQLite ODBC driver takes it when the connection opens. A statement that
+    // runs out of it fails with hrTimeout (SQLSTATE HYT00) and is not applied.
     long CommandTimeout() const { return commandTimeout_; }
     void SetCommandTimeout(long seconds) { commandTimeout_ = seconds; }
     long IsolationLevel() const { return isolationLevel_; }

@@ -17,7 +17,9 @@ struct Connection::Impl {
     DriverTarget target;
     bool open = false;
     bool inTransaction = false;
-    long appliedBusyTimeout = -1;  // milliseconds given to SQLite, -1 before the first statement
+    // Milliseconds given to SQLite's busy wait or to SQL Server's LOCK_TIMEOUT;
+    // -1 before the first statement.
+    long appliedBusyTimeout = -1;
     detail::SqliteStatementCache statements;  // QSQLITE only; emptied before the file closes
 
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
@@ -35,10 +37,11 @@ struct Fetched {
 
 // Runs `sql` exactly as given and reads every row; the statement is finished
 // before it returns. With `values`, the statement is prepared and they are
-// bound to its markers in order. False with `errors` filled when the engine
-// refuses it.
+// bound to its markers in order. `queryTimeout`, in seconds (0 none), bounds an
+// Oracle statement through its ODBC handle. False with `errors` filled when the
+// engine refuses it.
 bool runStatement(const QSqlDatabase& db, Engine engine, bool odbc, const QString& sql, Fetched& out,
-                  std::vector<Error>& errors, const QVariantList& values = {});
+                  std::vector<Error>& errors, const QVariantList& values = {}, long queryTimeout = 0);
 
 // The failure of a connection-level call (open, transaction) as Errors entries.
 std::vector<Error> connectionErrors(const QSqlDatabase& db, Engine engine, bool odbc);

@@ -12,6 +12,26 @@ namespace {
 constexpr long kSqliteConstraintUnique = 2067;
 constexpr long kSqliteConstraintPrimaryKey = 1555;
 constexpr long kSqliteConstraintNotNull = 1299;
+constexpr long kSqliteBusy = 5;
+constexpr long kSqliteLocked = 6;
+
+// Oracle's codes and the SQL Server codes of the same failure.
+struct NativoEquivalente {
+    long oracle;
+    long sqlServer;
+    const char* state;
+    long number;
+};
+constexpr NativoEquivalente kOracle[] = {
+    {904, 207, "42S22", hrCommandText},  // invalid identifier: an unknown column
+    {942, 208, "42S02", hrNoSuchTable},  // table or view does not exist
+    {1, 2627, "23000", hrIntegrity},     // unique constraint violated
+    {1400, 515, "23000", hrIntegrity},   // cannot insert NULL
+    {2291, 547, "23000", hrIntegrity},   // parent key not found
+    {2292, 547, "23000", hrIntegrity},   // child record found
+};
+constexpr long kSqlServerLockTimeout = 1222;
+constexpr long kOracleCancelled = 1013;
 
 Error make(const QString& state, long number, const QString& description, long native, const QString& source) {
     Error e;
@@ -25,9 +45,22 @@ Error make(const QString& state, long number, const QString& description, long n
 
 }  // namespace
 
+Error timeoutError(long nativeError, const QString& source) {
+    return make(QStringLiteral("HYT00"), hrTimeout,
+                QStringLiteral("La base de datos no respondió dentro del tiempo de espera: otra sesión tiene "
+                               "tomados los datos que se quieren leer o cambiar. La operación no se aplicó; "
+                               "intente de nuevo cuando la otra sesión termine."),
+                nativeError, source);
+}
+
 Error sqliteError(const QString& message, long resultCode, const QString& source) {
     const QString m = message.toLower();
     const auto has = [&](const char* text) { return m.contains(QLatin1String(text)); };
+    // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes.
+    const long primary = resultCode & 0xff;
+    if (has("database is locked") || has("database table is locked") || primary == kSqliteBusy ||
+        primary == kSqliteLocked)
+        return timeoutError(resultCode, source);
     if (has("unique constraint failed") || has("is not unique") || has("must be unique") ||
         resultCode == kSqliteConstraintUnique || resultCode == kSqliteConstraintPrimaryKey)
         return make(QStringLiteral("23000"), hrIntegrity, message, 2627, source);
@@ -53,6 +86,20 @@ long numberForSqlState(const QString& sqlState, long nativeError) {
     if (sqlState.startsWith(u"23")) return hrIntegrity;
     if (sqlState.startsWith(u"42") || sqlState == u"37000") return hrCommandText;
     return hrUnspecified;
+}
+
+Error odbcError(const QString& sqlState, long nativeError, const QString& message, Engine engine) {
+    const QString source = sourceOf(engine);
+    if (sqlState == u"HYT00" || sqlState == u"HYT01" ||
+        (engine == Engine::SqlServer && nativeError == kSqlServerLockTimeout) ||
+        (engine == Engine::Oracle && nativeError == kOracleCancelled))
+        return timeoutError(nativeError, source);
+    if (engine == Engine::Oracle) {
+        for (const NativoEquivalente& n : kOracle)
+            if (n.oracle == nativeError)
+                return make(QString::fromLatin1(n.state), n.number, message, n.sqlServer, source);
+    }
+    return make(sqlState, numberForSqlState(sqlState, nativeError), message, nativeError, source);
 }
 
 QString withoutOdbcPrefixes(const QString& message) {

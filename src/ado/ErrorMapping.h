@@ -10,12 +10,25 @@
 namespace ado::detail {
 
 // A SQLite failure by its message and result code: unique or primary key 2627,
-// NOT NULL 515, no such column 207, no such table 208 (SQL Server's numbers).
+// NOT NULL 515, no such column 207, no such table 208 (SQL Server's numbers);
+// a database locked by another connection past the busy time-out is timeoutError.
 Error sqliteError(const QString& message, long resultCode, const QString& source);
 
 // OLE DB number for an ODBC diagnostic: integrity 23xxx, missing table 42S02,
 // other command-text states 42xxx/37000, everything else unspecified.
 long numberForSqlState(const QString& sqlState, long nativeError);
+
+// An ODBC diagnostic of a server engine as an Errors entry. Oracle's codes
+// take SQL Server's meaning, so that callers test one set: ORA-00904 (invalid
+// identifier) is 207, ORA-00942 208, ORA-00001 2627, ORA-01400 515, ORA-02291
+// and ORA-02292 547. A time-out (HYT00, SQL Server's lock time-out 1222,
+// Oracle's cancel 1013) is timeoutError.
+Error odbcError(const QString& sqlState, long nativeError, const QString& message, Engine engine);
+
+// A statement that waited for another session longer than the command
+// time-out and was not applied: hrTimeout, SQLSTATE HYT00, with a message
+// that tells the operator what happened.
+Error timeoutError(long nativeError, const QString& source);
 
 // An ODBC message without the "[vendor][driver]" prefixes, as an OLE DB provider words it.
 QString withoutOdbcPrefixes(const QString& message);

@@ -112,6 +112,13 @@ QString odbcCurrentCatalog(void* hdbc) {
     return infoText(hdbc, SQL_DATABASE_NAME);
 }
 
+bool odbcSetQueryTimeout(void* hstmt, long seconds) {
+    if (!hstmt || seconds < 0) return false;
+    const SQLRETURN r = SQLSetStmtAttr(static_cast<SQLHSTMT>(hstmt), SQL_ATTR_QUERY_TIMEOUT,
+                                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
+    return SQL_SUCCEEDED(r);
+}
+
 bool odbcSetIsolation(void* hdbc, long adoIsolationLevel) {
     if (!hdbc) return false;
     SQLULEN level = 0;

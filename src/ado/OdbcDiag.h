@@ -37,6 +37,8 @@ OdbcProbe probeOdbcConnection(const QString& odbcString, int loginTimeoutSeconds
 
 QString odbcDbmsName(void* hdbc);
 QString odbcCurrentCatalog(void* hdbc);
+// SQL_ATTR_QUERY_TIMEOUT of a statement not yet executed; false when the driver refuses it.
+bool odbcSetQueryTimeout(void* hstmt, long seconds);
 // ADO's IsolationLevel (256 read uncommitted, 4096 read committed, 65536
 // repeatable read, 1048576 serializable) as SQL_ATTR_TXN_ISOLATION; false when refused.
 bool odbcSetIsolation(void* hdbc, long adoIsolationLevel);

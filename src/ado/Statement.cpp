@@ -23,13 +23,7 @@ namespace {
 Error odbcEntry(const OdbcDiag& d, Engine engine) {
     const QString message = withoutOdbcPrefixes(d.message);
     if (engine == Engine::Sqlite) return sqliteError(withoutResultCode(message), d.native, sourceOf(engine));
-    Error e;
-    e.SQLState = d.state;
-    e.Number = numberForSqlState(d.state, d.native);
-    e.Description = message;
-    e.NativeError = d.native;
-    e.Source = sourceOf(engine);
-    return e;
+    return odbcError(d.state, d.native, message, engine);
 }
 
 // What is left when the handles told nothing: Qt's own text and native code.
@@ -132,9 +126,14 @@ QVariant boundValue(const QVariant& v, Engine engine) {
     }
 }
 
-bool execute(QSqlQuery& q, Engine engine, const QString& sql, const QVariantList& values) {
-    if (values.isEmpty()) return q.exec(sql);
+bool execute(QSqlQuery& q, Engine engine, const QString& sql, const QVariantList& values, long queryTimeout) {
+    // Qt runs a text at once on a handle of its own: only a prepared statement
+    // lets the time-out reach the handle before it runs. Oracle has no
+    // session setting that bounds a wait for a locked row.
+    const bool conTiempo = engine == Engine::Oracle && queryTimeout > 0;
+    if (values.isEmpty() && !conTiempo) return q.exec(sql);
     if (!q.prepare(sql)) return false;
+    if (conTiempo) odbcSetQueryTimeout(rawHandle(q.result()->handle()), queryTimeout);
     for (const QVariant& v : values) q.addBindValue(boundValue(v, engine));
     return q.exec();
 }
@@ -142,14 +141,14 @@ bool execute(QSqlQuery& q, Engine engine, const QString& sql, const QVariantList
 }  // namespace
 
 bool runStatement(const QSqlDatabase& db, Engine engine, bool odbc, const QString& sql, Fetched& out,
-                  std::vector<Error>& errors, const QVariantList& values) {
+                  std::vector<Error>& errors, const QVariantList& values, long queryTimeout) {
     sqlite3* lite = odbc ? nullptr : sqliteConnection(db);
     const long long changesBefore = lite ? sqlite3_total_changes64(lite) : 0;
 
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!execute(q, engine, sql, values)) {
+    if (!execute(q, engine, sql, values, queryTimeout)) {
         errors = statementErrors(q, engine, odbc);
         return false;
     }

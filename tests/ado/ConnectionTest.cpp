@@ -2,6 +2,7 @@
 #include "AdoFixture.h"
 
 #include "ado/AdoError.h"
+#include "ado/ErrorMapping.h"
 #include "support/QtPrinters.h"
 
 #include <functional>
@@ -206,6 +207,74 @@ TEST_P(BothDrivers, TwoStatementsInOneCallAreRefusedWithAClearText) {
         EXPECT_TRUE(e.Description().contains(QStringLiteral("statement"))) << e.Description().toStdString();
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT SALDO FROM CLIENTES WHERE ID = 1")), QStringLiteral("10.5"));
+}
+
+// Another session holds the write lock: the statement gives up at the
+// command time-out with a message the operator understands, changes nothing,
+// and the same statement goes through once the other session is done.
+TEST_P(BothDrivers, AStatementBlockedByAnotherSessionEndsAtTheTimeOut) {
+    ado::Connection otra;
+    otra.Open(connectionString());
+    otra.BeginTrans();
+    otra.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 1 WHERE ID = 1"));
+
+    ado::Connection esta;
+    esta.SetCommandTimeout(1);  // before Open: the SQLite ODBC driver takes its wait there
+    esta.Open(connectionString());
+    for (const QString& sql : {QStringLiteral("UPDATE CLIENTES SET SALDO = 2 WHERE ID = 2"),
+                               QStringLiteral("INSERT INTO CLIENTES (ID, NOMBRE) VALUES (9, 'Eva')")}) {
+        SCOPED_TRACE(sql.toStdString());
+        try {
+            esta.Execute(sql);
+            ADD_FAILURE() << "the statement ran past another session's lock";
+        } catch (const AdoError& e) {
+            EXPECT_EQ(e.Number(), ado::hrTimeout);
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("tiempo de espera"))) << e.Description().toStdString();
+        }
+        ASSERT_EQ(esta.GetErrors().Count(), 1);
+        EXPECT_EQ(esta.GetErrors().Item(0).SQLState, QStringLiteral("HYT00"));
+    }
+    otra.RollbackTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE SALDO IN (1, 2) OR ID = 9")), QStringLiteral("0"));
+
+    long affected = 0;
+    esta.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 2 WHERE ID = 2"), &affected);
+    EXPECT_EQ(affected, 1);
+}
+
+// A server's failures take SQL Server's meaning whatever the engine, so that
+// callers test one set of numbers; a time-out is told as one.
+TEST(ServerErrors, OracleCodesAndTimeOutsMeanWhatSqlServersDo) {
+    struct Caso {
+        const char* state;
+        long native;
+        ado::Engine engine;
+        const char* stateFinal;
+        long number, nativeFinal;
+    };
+    const Caso casos[] = {
+        {"42S22", 904, ado::Engine::Oracle, "42S22", ado::hrCommandText, 207},
+        {"HY000", 904, ado::Engine::Oracle, "42S22", ado::hrCommandText, 207},
+        {"42S02", 942, ado::Engine::Oracle, "42S02", ado::hrNoSuchTable, 208},
+        {"23000", 1, ado::Engine::Oracle, "23000", ado::hrIntegrity, 2627},
+        {"23000", 1400, ado::Engine::Oracle, "23000", ado::hrIntegrity, 515},
+        {"HY000", 1013, ado::Engine::Oracle, "HYT00", ado::hrTimeout, 1013},
+        {"HYT00", 0, ado::Engine::SqlServer, "HYT00", ado::hrTimeout, 0},
+        {"HY000", 1222, ado::Engine::SqlServer, "HYT00", ado::hrTimeout, 1222},
+        {"42S22", 207, ado::Engine::SqlServer, "42S22", ado::hrCommandText, 207},
+        {"HY000", 904, ado::Engine::SqlServer, "HY000", ado::hrUnspecified, 904},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.native));
+        const ado::Error e = ado::detail::odbcError(QString::fromLatin1(c.state), c.native, QStringLiteral("texto"), c.engine);
+        EXPECT_EQ(e.SQLState, QString::fromLatin1(c.stateFinal));
+        EXPECT_EQ(e.Number, c.number);
+        EXPECT_EQ(e.NativeError, c.nativeFinal);
+        if (c.number == ado::hrTimeout)
+            EXPECT_TRUE(e.Description.contains(QStringLiteral("tiempo de espera")));
+        else
+            EXPECT_EQ(e.Description, QStringLiteral("texto"));
+    }
 }
 
 }  // namespace

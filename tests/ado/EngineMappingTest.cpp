@@ -174,9 +174,10 @@ TEST(EngineMapping, OdbcStatesGiveTheProviderNumbers) {
     EXPECT_EQ(ado::detail::sqliteError(QStringLiteral("T.A may not be NULL"), 19, QString()).NativeError, 515);
     EXPECT_EQ(ado::detail::sqliteError(QStringLiteral("FOREIGN KEY constraint failed"), 787, QString()).Number,
               ado::hrIntegrity);
+    // A file locked by another connection past the busy wait is a time-out.
     const ado::Error busy = ado::detail::sqliteError(QStringLiteral("database is locked"), 5, QStringLiteral("SQLite"));
-    EXPECT_EQ(busy.SQLState, QStringLiteral("HY000"));
-    EXPECT_EQ(busy.Number, ado::hrUnspecified);
+    EXPECT_EQ(busy.SQLState, QStringLiteral("HYT00"));
+    EXPECT_EQ(busy.Number, ado::hrTimeout);
     EXPECT_EQ(busy.NativeError, 5);
 }
 

@@ -265,6 +265,39 @@ TEST_F(Ejecucion, AbrirRecordsetFallidoPreguntaReintentaYDejaElRecordsetCerrado)
     EXPECT_EQ(log.readAll().count("Rutina: - AbrirRecordset"), 2);
 }
 
+// Another session holds the data: the statement ends at the time-out with a
+// message the operator can act on, instead of freezing the window or
+// failing without a word.
+TEST_F(DbPrueba, UnaSentenciaBloqueadaPorOtraSesionTerminaConUnAvisoClaro) {
+    testsupport::TempDb archivo;
+    archivo.exec({"CREATE TABLE MA_CUENTAS (Codigo VARCHAR(20) PRIMARY KEY, TRANSMISION INT)",
+                  "INSERT INTO MA_CUENTAS VALUES ('1.01', 7)"});
+    ado::Connection otra;
+    otra.Open(archivo.sqliteConnString());
+    otra.BeginTrans();
+    otra.Execute("UPDATE MA_CUENTAS SET TRANSMISION = 8");
+
+    db.gEsAdmin = true;
+    db.OpenServerADODB(false, 3, archivo.sqliteConnString(), false, true);
+    ASSERT_TRUE(db.gOpenFlag);
+    db.gCnn().SetCommandTimeout(1);
+    db.EjecutaConsultaSQL("UPDATE MA_CUENTAS SET Codigo = '1.02' WHERE Codigo = '1.01'");
+    ASSERT_EQ(db.gCnn().GetErrors().Count(), 1);
+    EXPECT_EQ(db.gCnn().GetErrors().Item(0).Number, ado::hrTimeout);
+    const auto mensajes = ui.messages();
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_TRUE(mensajes[0].text.contains("tiempo de espera")) << mensajes[0].text.toStdString();
+    EXPECT_EQ(mensajes[0].title, "Aviso al operador!!!");
+
+    // A statement of the annulment (it names TRANSMISION) is silent here: its caller reports it.
+    ui.shown.clear();
+    db.EjecutaConsultaSQL("UPDATE MA_CUENTAS SET TRANSMISION = 0 WHERE TRANSMISION = 7");
+    EXPECT_EQ(db.gCnn().GetErrors().Count(), 1);
+    EXPECT_TRUE(ui.messages().empty());
+    otra.RollbackTrans();
+    EXPECT_EQ(archivo.scalar("SELECT Codigo || '/' || TRANSMISION FROM MA_CUENTAS"), "1.01/7");
+}
+
 // The same statements for real, on a SQLite file reached through each driver.
 class EjecucionSqlite : public DbPrueba, public ::testing::WithParamInterface<bool> {
 protected:
