@@ -77,9 +77,13 @@ TEST(VerificadorSentencias, LaConexionHaceFallarLaPrueba) {
     testsupport::VerificadorSentencias cnn(Servidor::SqlServer);
     EXPECT_NONFATAL_FAILURE(cnn.Execute("SELECT * FROM T WHERE F = '13/03/2026'", nullptr, -1),
                             "SELECT * FROM T WHERE F = '13/03/2026'");
+    EXPECT_NONFATAL_FAILURE(cnn.ExecuteWithParameters("UPDATE T SET N = 1 WHERE K = ? AND F = '13/03/2026'", {5}, nullptr),
+                            "idioma");
     cnn.verificar = false;
     cnn.Execute("SELECT * FROM T WHERE F = '13/03/2026'", nullptr, -1);
-    EXPECT_EQ(cnn.sentencias.size(), 2);
+    EXPECT_EQ(cnn.sentencias.size(), 3);
+    ASSERT_EQ(cnn.valores.size(), 1u);
+    EXPECT_EQ(cnn.valores[0], QVariantList{5});
 
     // Without a fixed server, the connection string decides.
     testsupport::VerificadorSentencias porCadena;

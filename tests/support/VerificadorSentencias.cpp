@@ -291,6 +291,16 @@ std::unique_ptr<ado::Recordset> VerificadorSentencias::Execute(const QString& te
     return nullptr;
 }
 
+void VerificadorSentencias::ExecuteWithParameters(const QString& text, const QVariantList& values,
+                                                  long* recordsAffected) {
+    calls << QStringLiteral("Execute ") + text;
+    sentencias << text;
+    valores.push_back(values);
+    verificarSentencia(text);
+    if (alEjecutar) alEjecutar(text);
+    if (recordsAffected) *recordsAffected = filasPorSentencia;
+}
+
 long VerificadorSentencias::BeginTrans() {
     calls << QStringLiteral("BeginTrans");
     return 1;

@@ -39,7 +39,8 @@ public:
     explicit VerificadorSentencias(std::optional<Servidor> servidor = std::nullopt) : fijo_(servidor) {}
 
     QStringList calls;         // every call, in order
-    QStringList sentencias;    // the statement texts of Execute and Abrir alone
+    QStringList sentencias;    // the statement texts of Execute, ExecuteWithParameters and Abrir alone
+    std::vector<QVariantList> valores;  // the values of each ExecuteWithParameters, in order
     bool verificar = true;     // false: record without checking (a test of a deliberately bad text)
     long filasPorSentencia = 1;  // rows each Execute reports as affected
     // Called before a statement or query "runs"; may throw through falla().
@@ -67,6 +68,8 @@ public:
     void Close() override;
     long State() const override { return abierta_ ? 1 : 0; }
     std::unique_ptr<ado::Recordset> Execute(const QString& text, long* recordsAffected, long options) override;
+    // Recorded as "Execute <text>", its values kept apart in `valores`.
+    void ExecuteWithParameters(const QString& text, const QVariantList& values, long* recordsAffected) override;
     long BeginTrans() override;
     void CommitTrans() override;
     void RollbackTrans() override;
