@@ -69,6 +69,12 @@ void ControlCendral::AbrirRecordset(const QString& TablaActiva) {
         });
 }
 
+void ControlCendral::setTextoEstado(const QString& texto) {
+    if (texto == textoEstado_) return;
+    textoEstado_ = texto;
+    emit estadoCambiado(textoEstado_);
+}
+
 void ControlCendral::CampoValida(const QString& /*Texto*/) {}
 
 void ControlCendral::VerRelacion() {}

@@ -77,7 +77,10 @@ public:
     void Seleccionar(int indice);
     // Item click: selects it and shows its detail.
     void ClickItem(int indice);
-    // The list took the focus: shows the selected item's detail.
+    // The operator moved to the list: shows the selected item's detail, unless
+    // that detail is already the one shown since the list was loaded (coming
+    // back to the list changes nothing, and a reception's warning is not
+    // repeated).
     void ListaRecibeFoco();
 
     // ---- the date field txtFields ----
@@ -102,14 +105,15 @@ public:
     // CONSULTAR: fills the date field from the date prompt.
     void ConsultarFecha();
     // Shows an exchange's detail in KvDbGrid1, 100 rows a page (nullptr: none
-    // selected, an empty detail), and checks a reception's first page.
+    // selected, an empty detail), and checks a whole reception.
     virtual void MostrarDetalle(const ItemLista* item);
     // The detail grid KvDbGrid1, created on first use on the session's
     // database object (so after the connection when the window is loaded).
     KvDbGrid& KvDbGrid1();
     bool tieneGrilla() const { return grilla_ != nullptr; }
-    // The reception check over the rows the grid holds: paints the differing
-    // cells and warns once. True when it found a difference.
+    // The reception check of the reception the grid shows: one query over all
+    // its rows, the differing cells of the page painted (every page the grid
+    // loads is painted too) and one warning. True when something differs.
     bool ControlarRecepcion();
     // The last detail shown was a reception with differences.
     bool diferenciasRecepcion() const { return diferencias_; }
@@ -118,6 +122,10 @@ public:
     virtual void EliminarSeleccion();
     // The window's unload: cursor, active recordset, close-down, end. Runs once.
     void Descargar();
+
+    // The window's status line: what the last action did.
+    const QString& textoEstado() const { return textoEstado_; }
+    void setTextoEstado(const QString& texto);
 
     bool grabando() const { return grabando_; }
     bool fallo() const { return fallo_; }
@@ -132,11 +140,13 @@ signals:
     void fechaCambiada(const QString& texto);  // the logic wrote the date field
     void focoEnLista();                       // give the list the focus
     void cursorNormal();                      // show the default mouse pointer
+    void estadoCambiado(const QString& texto); // the status line
     void terminar();                          // hide the window, end the program
 
 private:
     void crearColumnas();
     void actualizarBorrar();
+    void mostrarSeleccionado();
 
     Sesion& sesion_;
     HerrabarModelo herramientas_;
@@ -147,6 +157,9 @@ private:
     int columnaOrden_ = 0;
     bool descendente_ = false;
     int seleccionado_ = -1;
+    // The item whose detail the grid shows, while no load has replaced the list.
+    bool detalleVigente_ = false;
+    int mostrado_ = -1;
     QString consultaLista_;
     bool cargaFallida_ = false;
 
@@ -159,6 +172,11 @@ private:
     bool fallo_ = false;
     bool descargado_ = false;
 
+    QString textoEstado_;
+
     std::unique_ptr<KvDbGrid> grilla_;
     bool diferencias_ = false;
+    // The grid shows a reception, and its code: each page it loads is painted.
+    bool recepcionEnGrilla_ = false;
+    QString codigoEnGrilla_;
 };

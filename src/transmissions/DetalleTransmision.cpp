@@ -4,18 +4,12 @@
 #include "suitelib/Text.h"
 #include "transmissions/BotonesHerrabar.h"
 #include "transmissions/ControlCendral.h"
+#include "transmissions/ControlRecepcion.h"
 #include "transmissions/TiposIntercambio.h"
 
 namespace {
 
 constexpr long kPaginaDetalle = 100;
-constexpr long kColorDiferencia = 65280;  // pure green
-
-// Received against reported: Registros / RegistrosEnviados, Importe / ImporteEnviado.
-constexpr int kRegistros = 6;
-constexpr int kRegistrosEnviados = 8;
-constexpr int kImporte = 7;
-constexpr int kImporteEnviado = 9;
 
 QString consultaDetalle(bool recepcion, const QString& codigo) {
     // The code comes from the list, but it is still text put between quotes.
@@ -37,12 +31,19 @@ KvDbGrid& ControlCendral::KvDbGrid1() {
         grilla_ = std::make_unique<KvDbGrid>(sesion_.db());
         // Empty and disabled, its edit box hidden, until the first detail.
         grilla_->Inicializa();
+        // A reception's differences may be on any page: each page the grid
+        // loads (navigation, search, ordering) shows its own.
+        connect(grilla_.get(), &KvDbGrid::CargarPagina, this, [this](short&) {
+            if (recepcionEnGrilla_) recepcion::pintarDiferencias(grilla_->MsFlexGrid());
+        });
     }
     return *grilla_;
 }
 
 void ControlCendral::MostrarDetalle(const ItemLista* item) {
     diferencias_ = false;
+    recepcionEnGrilla_ = false;
+    codigoEnGrilla_.clear();
     QString etiqueta;
     bool recepcion = false;
     QString sql;
@@ -55,6 +56,8 @@ void ControlCendral::MostrarDetalle(const ItemLista* item) {
                          sql = consultaDetalle(recepcion, item ? item->codigo() : QString());
                      },
                      [&] {
+                         recepcionEnGrilla_ = recepcion;
+                         codigoEnGrilla_ = item ? item->codigo() : QString();
                          KvDbGrid1().setSQL(sql);
                          KvDbGrid1().LoadKvDBGrid();
                      },
@@ -66,25 +69,10 @@ void ControlCendral::MostrarDetalle(const ItemLista* item) {
 
 bool ControlCendral::ControlarRecepcion() {
     diferencias_ = false;
-    FlexGrid& g = KvDbGrid1().MsFlexGrid();
-    const auto pintar = [&](int fila, int a, int b) {
-        g.SetRow(fila);
-        g.SetCol(a);
-        g.SetCellBackColor(kColorDiferencia);
-        g.SetCol(b);
-        g.SetCellBackColor(kColorDiferencia);
-    };
-    // The texts as the grid shows them: 10 and 10.00 differ.
-    for (int r = 1; r < g.Rows(); ++r) {
-        if (!suite::equalsNoCase(g.TextMatrix(r, kRegistros), g.TextMatrix(r, kRegistrosEnviados))) {
-            pintar(r, kRegistros, kRegistrosEnviados);
-            diferencias_ = true;
-        }
-        if (!suite::equalsNoCase(g.TextMatrix(r, kImporte), g.TextMatrix(r, kImporteEnviado))) {
-            pintar(r, kImporte, kImporteEnviado);
-            diferencias_ = true;
-        }
-    }
+    const bool enPagina = recepcion::pintarDiferencias(KvDbGrid1().MsFlexGrid());
+    const auto filas = recepcion::buscarDiferencias(sesion_.db(), codigoEnGrilla_);
+    // A query that could not run has been reported; the page shown still tells.
+    diferencias_ = filas ? !filas->empty() : enPagina;
     if (diferencias_)
         sesion_.ui().messageBox(QStringLiteral("Se detectaron diferencias en la recepción!!!"),
                                 suite::vbInformation | suite::vbOKOnly, QStringLiteral("Aviso al Usuario"));

@@ -68,6 +68,35 @@ bool EliminarRecepcion(DB_Dll& db, suite::Interaction& ui, long numero) {
     return hecho;
 }
 
+bool cambioDatos(const ResultadoEliminacion& r) {
+    if (r.estado != ResultadoEliminacion::Hecha) return false;
+    if (r.recepcion) return r.recepcionBorrada;
+    const ResultadoAnulacion& a = r.anulacion;
+    return a.marcada || a.registros > 0;
+}
+
+QString resumenEliminacion(const ResultadoEliminacion& r) {
+    if (r.estado != ResultadoEliminacion::Hecha) return {};
+    const QString codigo = QString::number(r.numero);
+    if (r.recepcion) return QStringLiteral("Recepción %1 eliminada.").arg(codigo);
+    const ResultadoAnulacion& a = r.anulacion;
+    // Only a transmission's annulment touches data.
+    if (!suite::equalsNoCase(r.tipo, QStringLiteral("T")))
+        return QStringLiteral("%1 %2: no se modificó ningún dato.").arg(r.etiqueta, codigo);
+    const QString vueltos = a.registros == 1 ? QStringLiteral("1 registro vuelto a 0")
+                                             : QStringLiteral("%1 registros vueltos a 0").arg(a.registros);
+    const long sinCambiar = a.sinClave + a.fallidos;
+    QString resto;
+    if (sinCambiar == 1) resto = QStringLiteral("; 1 registro no se pudo cambiar");
+    else if (sinCambiar > 1) resto = QStringLiteral("; %1 registros no se pudieron cambiar").arg(sinCambiar);
+    if (a.detenida)
+        return QStringLiteral("Anulación de la transmisión %1 detenida: %2%3. La transmisión sigue en la lista.")
+            .arg(codigo, vueltos, resto);
+    if (!a.marcada)
+        return QStringLiteral("Transmisión %1: %2%3, pero no se pudo marcar anulada.").arg(codigo, vueltos, resto);
+    return QStringLiteral("Transmisión %1 anulada: %2%3.").arg(codigo, vueltos, resto);
+}
+
 ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, const AjustesAnulacion& ajustes) {
     Sesion& sesion = control.sesion();
     ResultadoEliminacion r;
@@ -103,17 +132,31 @@ ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, co
                     // The annulment would take the reception's number for a
                     // transmission's and reset that transmission's records.
                     r.recepcionBorrada = EliminarRecepcion(sesion.db(), sesion.ui(), r.numero);
+                    if (!r.recepcionBorrada) {
+                        // Rolled back and already reported: GRABAR must not
+                        // carry on as after a deletion.
+                        control.setFallo(true);
+                        r.estado = ResultadoEliminacion::Fallida;
+                        return;
+                    }
                 } else {
                     r.anulacion = AnularTransmision(sesion, r.numero, r.tipo, ajustes);
                 }
                 r.estado = ResultadoEliminacion::Hecha;
             },
             [&] {
-                if (!confirmado) return;
+                if (r.estado != ResultadoEliminacion::Hecha) return;
                 control.Inicializa();
-                // The grid follows the change: a deleted reception leaves no
-                // detail to check, a transmission's detail is read again.
-                if (control.tieneGrilla()) control.MostrarDetalle(r.recepcion ? nullptr : control.itemSeleccionado());
+                if (!cambioDatos(r)) {
+                    control.setTextoEstado(resumenEliminacion(r));
+                    return;
+                }
+                // The list shows what is left, as F9 would show it, so that
+                // the exchange just deleted cannot be picked again.
+                control.CargarTransmisiones();
+                control.setTextoEstado(resumenEliminacion(r));
+                // The grid follows the list: the detail of the exchange now selected.
+                if (control.tieneGrilla()) control.ListaRecibeFoco();
             },
         },
         [&](const ado::AdoError& e) {

@@ -28,6 +28,11 @@ struct ResultadoEliminacion {
     ResultadoAnulacion anulacion;
 };
 
+// The deletion changed data: the list is loaded again after it.
+bool cambioDatos(const ResultadoEliminacion& r);
+// The status line's sentence for what a deletion did; empty when it did nothing.
+QString resumenEliminacion(const ResultadoEliminacion& r);
+
 // What ControlCendral::EliminarSeleccion does, with its outcome for callers
 // that report it (cendral-cli); `ajustes` size the annulment's transactions.
 ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, const AjustesAnulacion& ajustes = {});

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -82,11 +83,16 @@ FrmControlCendral::FrmControlCendral(Sesion& sesion, QWidget* parent) : QWidget(
     division_->setStretchFactor(1, 1);
     division_->setChildrenCollapsible(false);
 
+    estado_ = new QStatusBar(this);
+    estado_->setObjectName(QStringLiteral("StatusBar1"));
+    estado_->setSizeGripEnabled(false);
+
     auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(6, 0, 6, 6);
+    capa->setContentsMargins(6, 0, 6, 0);
     capa->addWidget(herrabar_);
     capa->addWidget(marco_);
     capa->addWidget(division_, 1);
+    capa->addWidget(estado_);
 
     // Events go to the logic; its state comes back here.
     connect(cargar_, &QPushButton::clicked, &logica_, &ControlCendral::CargarTransmisiones);
@@ -99,6 +105,10 @@ FrmControlCendral::FrmControlCendral(Sesion& sesion, QWidget* parent) : QWidget(
     connect(&logica_, &ControlCendral::listaCambiada, this, &FrmControlCendral::mostrarLista);
     connect(&logica_, &ControlCendral::fechaCambiada, fecha_, &QLineEdit::setText);
     connect(&logica_, &ControlCendral::focoEnLista, this, &FrmControlCendral::darFocoALista);
+    connect(&logica_, &ControlCendral::estadoCambiado, estado_, [this](const QString& texto) {
+        if (texto.isEmpty()) estado_->clearMessage();
+        else estado_->showMessage(texto);
+    });
     connect(&logica_, &ControlCendral::cursorNormal, this, [] {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     });
@@ -111,7 +121,11 @@ FrmControlCendral::FrmControlCendral(Sesion& sesion, QWidget* parent) : QWidget(
     mostrarLista();
     // Most of a 1280x800 screen: a reception's detail has nine columns.
     QSize tamano(1260, 760);
-    if (const QScreen* pantalla = screen()) tamano = tamano.boundedTo(pantalla->availableGeometry().size());
+    // The window manager's title bar and borders come on top: on a 768-pixel
+    // screen the status line at the bottom must still show.
+    const QSize marcoGestor(16, 48);
+    if (const QScreen* pantalla = screen())
+        tamano = tamano.boundedTo(pantalla->availableGeometry().size() - marcoGestor);
     resize(tamano);
     ajustarAnchoLista();
 }
@@ -164,7 +178,11 @@ bool FrmControlCendral::eventFilter(QObject* objeto, QEvent* evento) {
         if (evento->type() == QEvent::FocusIn) logica_.FechaRecibeFoco();
         else if (evento->type() == QEvent::FocusOut) logica_.FechaPierdeFoco();
     } else if (objeto == lista_ && evento->type() == QEvent::FocusIn) {
-        logica_.ListaRecibeFoco();
+        // The operator moving to the list shows its selected exchange; the
+        // window getting its focus back (after a message box, Alt+Tab, a menu)
+        // is no move, and must not show the detail and its warnings again.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) logica_.ListaRecibeFoco();
     }
     return QWidget::eventFilter(objeto, evento);
 }
@@ -231,8 +249,11 @@ void FrmControlCendral::ajustarAnchoLista() {
 }
 
 void FrmControlCendral::darFocoALista() {
-    if (lista_->hasFocus()) logica_.ListaRecibeFoco();
-    else lista_->setFocus(Qt::OtherFocusReason);
+    lista_->setFocus(Qt::OtherFocusReason);
+    // While the window is not active (a dialog has just closed) the focus
+    // event comes only on activation, which shows nothing: the list shows its
+    // selected exchange now. When the event came, this changes nothing.
+    logica_.ListaRecibeFoco();
 }
 
 void FrmControlCendral::abrirAyuda() {

@@ -15,6 +15,7 @@ class QPushButton;
 class QTreeWidget;
 class QFrame;
 class QSplitter;
+class QStatusBar;
 
 class FrmControlCendral : public QWidget {
     Q_OBJECT
@@ -37,6 +38,8 @@ public:
     QWidget* lugarGrilla() const { return lugarGrilla_; }
     // The detail grid, placed there once the window is loaded (null before).
     KvDbGridWidget* grilla() const { return grilla_; }
+    // The status line: what the last action did.
+    QStatusBar* StatusBar1() const { return estado_; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -59,5 +62,6 @@ private:
     QWidget* lugarGrilla_ = nullptr;
     QSplitter* division_ = nullptr;
     KvDbGridWidget* grilla_ = nullptr;
+    QStatusBar* estado_ = nullptr;
     bool rellenando_ = false;
 };

@@ -53,6 +53,10 @@ void ControlCendral::CargarTransmisiones() {
     crearColumnas();
     items_.clear();
     seleccionado_ = -1;
+    // The rows are read again: whatever the grid shows, the list's focus shows
+    // the selected exchange afresh.
+    detalleVigente_ = false;
+    setTextoEstado(QString());
 
     QString sql;
     if (suite::isDate(fecha_)) {
@@ -135,7 +139,16 @@ void ControlCendral::Seleccionar(int indice) {
 
 void ControlCendral::ClickItem(int indice) {
     Seleccionar(indice);
-    MostrarDetalle(itemSeleccionado());
+    mostrarSeleccionado();
 }
 
-void ControlCendral::ListaRecibeFoco() { MostrarDetalle(itemSeleccionado()); }
+void ControlCendral::ListaRecibeFoco() {
+    if (detalleVigente_ && mostrado_ == seleccionado_) return;
+    mostrarSeleccionado();
+}
+
+void ControlCendral::mostrarSeleccionado() {
+    detalleVigente_ = true;
+    mostrado_ = seleccionado_;
+    MostrarDetalle(itemSeleccionado());
+}

@@ -137,8 +137,8 @@ TEST_F(GrillaCli, DetailOfEachKindWithTheReceptionCheck) {
         {{"1004"}, cli::Hecho, 44, false},
         {{"5001"}, cli::Hecho, 6, false},
         {{"5002"}, cli::Diferencias, 7, true},
-        {{"5004"}, cli::Diferencias, 7, true},
-        {{"5005"}, cli::Hecho, 100, false},           // the difference is past the first page
+        {{"5004"}, cli::Hecho, 7, false},             // 10 and 10,00: the same amount
+        {{"5005"}, cli::Diferencias, 100, true},      // the difference is past the first page
         {{"1005", "--tipo", "T"}, cli::Hecho, 18, false},  // annulled: only with its kind
         {{"5006", "--tipo", "E"}, cli::Hecho, 6, false},
     };

@@ -6,6 +6,7 @@
 #include "grid/KvDbGridWidget.h"
 #include "support/QtPrinters.h"
 #include "transmissions/ControlCendral.h"
+#include "transmissions/ControlRecepcion.h"
 #include "transmissions/FrmControlCendral.h"
 
 #include <QBrush>
@@ -92,19 +93,20 @@ TEST_F(DetalleDemo, TransmissionsShowTheirLogRowsByNumber) {
     EXPECT_TRUE(ui.messages().empty()) << mensajes(ui).join("\n").toStdString();
 }
 
-TEST_F(DetalleDemo, ReceptionsAreCheckedOnTheirFirstPage) {
+TEST_F(DetalleDemo, ReceptionsAreCheckedWholeAndTheirAmountsAsNumbers) {
     struct Caso {
         const char* codigo;
-        int filas;          // rows of the first page
-        QStringList verdes;  // painted cells
+        int filas;           // rows of the first page
+        QStringList verdes;  // painted cells of the first page
+        bool avisa;
         const char* queEs;
     };
     const Caso casos[] = {
-        {"5001", 6, {}, "every table matches"},
-        {"5002", 7, {"5,6", "5,8"}, "the records of one table differ"},
-        {"5003", 6, {"1,7", "1,9"}, "only the amounts of one table differ"},
-        {"5004", 7, {"7,7", "7,9"}, "10 and 10,00 are different texts"},
-        {"5005", 100, {}, "the only difference is on the second page"},
+        {"5001", 6, {}, false, "every table matches"},
+        {"5002", 7, {"5,6", "5,8"}, true, "the records of one table differ"},
+        {"5003", 6, {"1,7", "1,9"}, true, "only the amounts of one table differ"},
+        {"5004", 7, {}, false, "10 and 10,00 are the same amount"},
+        {"5005", 100, {}, true, "the only difference is on the second page"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.codigo) + ": " + c.queEs);
@@ -120,18 +122,98 @@ TEST_F(DetalleDemo, ReceptionsAreCheckedOnTheirFirstPage) {
         ASSERT_EQ(g().Rows() - 1, c.filas);
         for (int r = 1; r < g().Rows(); ++r) EXPECT_EQ(g().TextMatrix(r, 2), QLatin1String(c.codigo)) << r;
         EXPECT_EQ(verdes(g()), c.verdes);
-        EXPECT_EQ(control->diferenciasRecepcion(), !c.verdes.isEmpty());
-        EXPECT_EQ(mensajes(ui), c.verdes.isEmpty() ? QStringList() : QStringList({kAviso}));
-        if (!c.verdes.isEmpty()) {
+        EXPECT_EQ(control->diferenciasRecepcion(), c.avisa);
+        EXPECT_EQ(mensajes(ui), c.avisa ? QStringList({kAviso}) : QStringList());
+        if (c.avisa) {
             EXPECT_EQ(ui.messages().front().style, suite::vbInformation | suite::vbOKOnly);
         }
     }
-    // The texts as the grid shows them.
+    // The texts as the grid shows them: the same amount written two ways.
     mostrar(QStringLiteral("5004"));
     EXPECT_EQ(g().TextMatrix(7, 7), "10");
     EXPECT_EQ(g().TextMatrix(7, 9), "10,00");
+}
+
+TEST_F(DetalleDemo, EveryPageOfAReceptionShowsItsOwnDifferences) {
+    ui.shown.clear();
     mostrar(QStringLiteral("5005"));
-    EXPECT_EQ(grilla().UltimaPagina(), 2);
+    EXPECT_EQ(mensajes(ui), QStringList({kAviso}));
+    ASSERT_EQ(grilla().UltimaPagina(), 2);
+    EXPECT_TRUE(verdes(g()).isEmpty());
+
+    // Row 120 of the reception: row 20 of the second page.
+    grilla().nextPage();
+    ASSERT_EQ(grilla().PaginaActual(), 2);
+    EXPECT_EQ(g().TextMatrix(20, 0), "120");
+    EXPECT_EQ(g().TextMatrix(20, 3), "V_MV_STOCK");
+    EXPECT_EQ(verdes(g()), QStringList({"20,6", "20,8"}));
+    EXPECT_EQ(g().Row(), 20);
+    grilla().firstPage();
+    EXPECT_TRUE(verdes(g()).isEmpty());
+    grilla().lastPage();
+    EXPECT_EQ(verdes(g()), QStringList({"20,6", "20,8"}));
+    // Paging is no new display: the warning was given once.
+    EXPECT_EQ(mensajes(ui), QStringList({kAviso}));
+
+    // A transmission's pages are never painted.
+    mostrar(QStringLiteral("1003"));
+    grilla().lastPage();
+    EXPECT_TRUE(verdes(g()).isEmpty());
+    EXPECT_EQ(mensajes(ui), QStringList({kAviso}));
+}
+
+TEST_F(DetalleDemo, OneQueryFindsTheDifferingRowsOfAWholeReception) {
+    struct Caso {
+        const char* codigo;
+        QStringList filas;  // "table TC: what differs"
+    };
+    const Caso casos[] = {
+        {"5001", {}},
+        {"5002", {"V_MV_CPTE_OBSERV FC: registros"}},
+        {"5003", {"MV_ASIENTOS FC: importe"}},
+        {"5004", {}},
+        {"5005", {"V_MV_STOCK FC: registros"}},
+        {"1' OR '1'='1", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const auto filas = recepcion::buscarDiferencias(sesion.db(), QString::fromUtf8(c.codigo));
+        ASSERT_TRUE(filas.has_value());
+        QStringList vistas;
+        for (const recepcion::FilaDiferente& f : *filas)
+            vistas << QStringLiteral("%1 %2: %3")
+                          .arg(f.tabla, f.tc,
+                               QStringList{f.registros ? "registros" : "", f.importe ? "importe" : ""}.join(' ').trimmed());
+        EXPECT_EQ(vistas, c.filas);
+    }
+    EXPECT_TRUE(ui.messages().empty()) << mensajes(ui).join("\n").toStdString();
+}
+
+TEST(NumerosDeRecepcion, CountsAndAmountsCompareAsNumbers) {
+    struct Caso {
+        const char* recibido;
+        const char* informado;
+        bool iguales;
+    };
+    const Caso casos[] = {
+        {"10", "10,00", true},         {"10", "10.00", true},        {"18250.4", "18250,40", true},
+        {"1234.5", "1.234,50", true},  {"1234.5", "1,234.50", true}, {"1234567", "1.234.567", true},
+        {" 7 ", "7", true},            {"-3,5", "-3.50", true},      {"", "", true},
+        {"18250.4", "18520.4", false}, {"11", "12", false},          {"0", "", false},
+        {"", "0", false},              {"10", "10,01", false},       {"0.1", "0,10", true},
+        {"abc", "ABC", true},          {"abc", "abd", false},        {"10", "diez", false},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(recepcion::coinciden(QString::fromUtf8(c.recibido), QString::fromUtf8(c.informado)), c.iguales)
+            << c.recibido << " / " << c.informado;
+        EXPECT_EQ(recepcion::coinciden(QString::fromUtf8(c.informado), QString::fromUtf8(c.recibido)), c.iguales)
+            << c.informado << " / " << c.recibido;
+    }
+    EXPECT_EQ(recepcion::numero("1.234,50"), 1234.5);
+    EXPECT_EQ(recepcion::numero("-0,25"), -0.25);
+    EXPECT_FALSE(recepcion::numero("").has_value());
+    EXPECT_FALSE(recepcion::numero("12a").has_value());
+    EXPECT_FALSE(recepcion::numero("inf").has_value());
 }
 
 TEST_F(DetalleDemo, TheWindowShowsThePaintedCells) {
@@ -199,6 +281,35 @@ TEST_F(DetallePropio, SeveralDifferencesOneMessageEachOnItsOwnRow) {
     control->ClickItem(0 == recepcion ? 1 : 0);
     EXPECT_TRUE(verdes(g).isEmpty());
     EXPECT_TRUE(ui.messages().empty()) << mensajes(ui).join("\n").toStdString();
+}
+
+TEST_F(DetallePropio, EmptyValuesAndAmountsWrittenAsTextCompareAsTheyRead) {
+    base.exec({
+        // Same amounts written as text; NULL against NULL; NULL against 0 differs.
+        "INSERT INTO MV_TRANSMISIONESLOG VALUES (11, 7, 107, 'R', 'A', 'FC', '2024-03-01', 3, 10, 3, '10,00')",
+        "INSERT INTO MV_TRANSMISIONESLOG VALUES (12, 7, 107, 'R', 'B', 'FC', '2024-03-01', NULL, NULL, NULL, NULL)",
+        "INSERT INTO MV_TRANSMISIONESLOG VALUES (13, 7, 107, 'R', 'C', 'FC', '2024-03-01', 0, 7.5, NULL, '7,50')",
+        "INSERT INTO MV_TRANSMISIONESLOG VALUES (14, 7, 107, 'R', 'D', 'FC', '2024-03-01', 2, '1.234,50', 2, 1234.5)",
+        "INSERT INTO MV_TRANSMISIONESLOG VALUES (15, 7, 107, 'R', 'E', 'FC', '2024-03-01', 1, NULL, 1, 0)",
+    });
+    ItemLista item;
+    item.SubItems[1] = QStringLiteral("Recepción");
+    item.SubItems[2] = QStringLiteral("107");
+    ui.shown.clear();
+    control->MostrarDetalle(&item);
+    const FlexGrid& g = control->KvDbGrid1().MsFlexGrid();
+    ASSERT_EQ(g.Rows(), 6);
+    EXPECT_EQ(verdes(g), QStringList({"3,6", "3,8", "5,7", "5,9"}));
+    EXPECT_EQ(mensajes(ui), QStringList({kAviso}));
+    const auto filas = recepcion::buscarDiferencias(sesion.db(), QStringLiteral("107"));
+    ASSERT_TRUE(filas.has_value());
+    ASSERT_EQ(filas->size(), 2u);
+    EXPECT_EQ((*filas)[0].tabla, "C");
+    EXPECT_TRUE((*filas)[0].registros);
+    EXPECT_FALSE((*filas)[0].importe);
+    EXPECT_EQ((*filas)[1].tabla, "E");
+    EXPECT_FALSE((*filas)[1].registros);
+    EXPECT_TRUE((*filas)[1].importe);
 }
 
 TEST_F(DetallePropio, NoSelectionAndQuotedCodes) {

@@ -6,6 +6,7 @@
 #include "transmissions/EliminarSeleccion.h"
 
 #include <QRegularExpression>
+#include <stdexcept>
 
 namespace {
 
@@ -94,12 +95,13 @@ TEST_F(Eliminar, EachKindAsksItsQuestionAndNoChangesNothing) {
     EXPECT_TRUE(cnn->con("DELETE").isEmpty());
     EXPECT_FALSE(control->fallo());
     EXPECT_EQ(control->items().size(), 5u);  // the list as it was
+    EXPECT_EQ(control->textoEstado(), QString());
 }
 
-TEST_F(Eliminar, YesOnATransmissionAnnulsItAndTheReloadNoLongerListsIt) {
+TEST_F(Eliminar, YesOnATransmissionAnnulsItAndTheListNoLongerShowsIt) {
     elegir("Transmisión", "7");
     ui.messageAnswers = {suite::vbYes};
-    control->BotonHerramienta(QStringLiteral("BORRAR"));
+    const ResultadoEliminacion r = EliminarIntercambioSeleccionado(*control);
     for (const prueba::ClavesEsperadas& t : catalogoEsperado()) {
         EXPECT_EQ(marcados(t.tabla, 7), 0) << t.tabla;
         EXPECT_EQ(marcados(t.tabla, 8), 1) << t.tabla;
@@ -110,11 +112,31 @@ TEST_F(Eliminar, YesOnATransmissionAnnulsItAndTheReloadNoLongerListsIt) {
     EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE RECEPCION = 7"), QStringLiteral("2"));
     EXPECT_FALSE(control->fallo());
 
-    EXPECT_TRUE(listado("Transmisión", "7"));  // until the operator loads the list again
-    control->CargarTransmisiones();
+    // The list is loaded again at once: the annulled transmission cannot be picked again.
     EXPECT_FALSE(listado("Transmisión", "7"));
     EXPECT_TRUE(listado("Recepción", "7"));
     EXPECT_TRUE(listado("Transmisión", "8"));
+    EXPECT_EQ(control->items().size(), 4u);
+    ASSERT_GT(r.anulacion.registros, 1);
+    EXPECT_EQ(control->textoEstado(),
+              QStringLiteral("Transmisión 7 anulada: %1 registros vueltos a 0.").arg(r.anulacion.registros));
+    EXPECT_EQ(ui.messages().size(), 1u);  // the confirmation only
+}
+
+TEST_F(Eliminar, TheListIsLoadedAgainWithTheSameDate) {
+    control->setFecha(QStringLiteral("02/03/2026"));
+    control->CargarTransmisiones();
+    ASSERT_EQ(control->items().size(), 1u);
+    const QString consulta = control->consultaLista();
+    ASSERT_TRUE(consulta.contains("FECHA='02/03/2026'")) << consulta.toStdString();
+    base.exec({"INSERT INTO MV_TRANSMISIONES VALUES ('T', 11, '2026-03-02', '09:00:00', 1, NULL, 'Marta', NULL, '', 0)"});
+    elegir("Transmisión", "7");
+    ui.messageAnswers = {suite::vbYes};
+    control->BotonHerramienta(QStringLiteral("BORRAR"));
+    EXPECT_EQ(control->consultaLista(), consulta);
+    ASSERT_EQ(control->items().size(), 1u);
+    EXPECT_EQ(control->items()[0].codigo(), QStringLiteral("11"));
+    EXPECT_EQ(control->seleccionado(), 0);
 }
 
 TEST_F(Eliminar, YesOnARetransmissionOrMasterDataChangesNoData) {
@@ -122,12 +144,18 @@ TEST_F(Eliminar, YesOnARetransmissionOrMasterDataChangesNoData) {
     for (const auto& [etiqueta, codigo] : {std::pair{"ReTransmisión", "9"}, std::pair{"Maestros", "10"}}) {
         elegir(QString::fromUtf8(etiqueta), codigo);
         ui.messageAnswers = {suite::vbYes};
+        cnn->sentencias.clear();
         const ResultadoEliminacion r = EliminarIntercambioSeleccionado(*control);
         EXPECT_EQ(r.estado, ResultadoEliminacion::Hecha);
         EXPECT_FALSE(r.anulacion.recorrida);
+        // Nothing changed: the list is not read again, the status line says so.
+        EXPECT_TRUE(cnn->con("FROM MV_TRANSMISIONES WHERE").isEmpty());
+        EXPECT_EQ(control->textoEstado(),
+                  QStringLiteral("%1 %2: no se modificó ningún dato.").arg(QString::fromUtf8(etiqueta), codigo));
     }
     EXPECT_EQ(foto(), antes);
     EXPECT_TRUE(cnn->con("update ").isEmpty());
+    EXPECT_EQ(control->items().size(), 5u);
 }
 
 TEST_F(Eliminar, AReceptionIsDeletedInOneTransactionWithTheEntriesItBrought) {
@@ -147,12 +175,12 @@ TEST_F(Eliminar, AReceptionIsDeletedInOneTransactionWithTheEntriesItBrought) {
     for (const prueba::ClavesEsperadas& t : catalogoEsperado()) EXPECT_EQ(marcados(t.tabla, 7), 3) << t.tabla;
     EXPECT_EQ(anulado("T", 7), QStringLiteral("0"));
     EXPECT_TRUE(cnn->con("update ").isEmpty());
-    control->CargarTransmisiones();
     EXPECT_FALSE(listado("Recepción", "7"));
     EXPECT_TRUE(listado("Transmisión", "7"));
+    EXPECT_EQ(control->textoEstado(), QStringLiteral("Recepción 7 eliminada."));
 }
 
-TEST_F(Eliminar, TheDetailGridFollowsTheDeletion) {
+TEST_F(Eliminar, TheDetailGridFollowsTheReloadedList) {
     const FlexGrid& g = control->KvDbGrid1().MsFlexGrid();
     elegir("Recepción", "7");
     control->ClickItem(control->seleccionado());
@@ -160,16 +188,22 @@ TEST_F(Eliminar, TheDetailGridFollowsTheDeletion) {
     ui.shown.clear();
     ui.messageAnswers = {suite::vbYes};
     control->BotonHerramienta(QStringLiteral("BORRAR"));
-    // The deleted reception's detail is gone, and its differences are not reported again.
+    // The deleted reception's detail is gone, and its differences are not
+    // reported again: the grid shows the first exchange of the new list.
     EXPECT_EQ(ui.messages().size(), 1u);
     EXPECT_FALSE(control->diferenciasRecepcion());
-    EXPECT_TRUE(g.Rows() <= 2 && g.TextMatrix(g.Rows() - 1, 1).isEmpty());
+    ASSERT_NE(control->itemSeleccionado(), nullptr);
+    EXPECT_EQ(control->itemSeleccionado()->codigo(), QStringLiteral("7"));
+    EXPECT_EQ(control->itemSeleccionado()->tipo(), QStringLiteral("Transmisión"));
+    EXPECT_EQ(g.Rows(), 3);  // transmission 7's two log rows
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("7"));
 
-    elegir("Transmisión", "7");
     ui.messageAnswers = {suite::vbYes};
     control->BotonHerramienta(QStringLiteral("BORRAR"));
-    EXPECT_EQ(g.Rows(), 3);  // its two log rows, read again
-    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("7"));
+    // Transmission 8 comes first now; it has no log rows.
+    EXPECT_EQ(control->itemSeleccionado()->codigo(), QStringLiteral("8"));
+    EXPECT_TRUE(control->KvDbGrid1().SQL().contains("NRO='8'"));
+    EXPECT_TRUE(g.Rows() <= 2 && g.TextMatrix(g.Rows() - 1, 1).isEmpty());
 }
 
 TEST_F(Eliminar, AFailedReceptionDeletionIsRolledBack) {
@@ -189,6 +223,29 @@ TEST_F(Eliminar, AFailedReceptionDeletionIsRolledBack) {
     ASSERT_FALSE(m.empty());
     EXPECT_EQ(m.back().text, QStringLiteral("No se pudo realizar la operación!!!"));
     EXPECT_EQ(m.back().title, QStringLiteral("Aviso al usuario"));
+    // A failure, not a deletion done.
+    EXPECT_EQ(r.estado, ResultadoEliminacion::Fallida);
+    EXPECT_TRUE(control->fallo());
+    EXPECT_EQ(control->textoEstado(), QString());
+    EXPECT_TRUE(listado("Recepción", "7"));
+}
+
+TEST_F(Eliminar, GrabarAfterAFailedReceptionDeletionLeavesTheWindowAsItIs) {
+    cnn->fallar = [](const QString& sql) -> std::optional<ado::Error> {
+        if (sql.startsWith("DELETE MV_ASIENTOS")) return ado::Error{"40001", ado::hrUnspecified, "bloqueada", 1205, {}};
+        return std::nullopt;
+    };
+    elegir("Recepción", "7");
+    control->recordsetActivo().Close();  // a re-initialisation would open it again
+    cnn->sentencias.clear();
+    ui.messageAnswers = {suite::vbYes};
+    control->BotonHerramienta(QStringLiteral("GRABAR"));
+    EXPECT_TRUE(control->fallo());
+    EXPECT_FALSE(control->grabando());
+    EXPECT_EQ(control->recordsetActivo().State(), ado::adStateClosed);
+    EXPECT_TRUE(cnn->con("Abrir SELECT * FROM MV_TRANSMISIONES").isEmpty());
+    EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE RECEPCION = 7"), QStringLiteral("2"));
+    EXPECT_EQ(control->items().size(), 5u);
 }
 
 TEST_F(Eliminar, NothingSelectedIsReportedAndSetsTheFailedFlag) {
@@ -203,24 +260,29 @@ TEST_F(Eliminar, NothingSelectedIsReportedAndSetsTheFailedFlag) {
     EXPECT_EQ(suite::buttonsOf(m[0].style), suite::vbAbortRetryIgnore);
 }
 
-TEST_F(Eliminar, AnErrorInsideTheAnnulmentIsOfferedRetryIgnoreOrLeave) {
-    base.exec({"DROP TABLE V_TA_CPTE", "CREATE TABLE V_TA_CPTE (CODIGO VARCHAR(10), DATO VARCHAR(20), TRANSMISION INTEGER)",
-               "INSERT INTO V_TA_CPTE VALUES ('FA', 'x', 7)"});
+TEST_F(Eliminar, AnErrorReachingTheDeletionIsOfferedRetryIgnoreOrLeave) {
     elegir("Transmisión", "7");
-    // Yes; then Retry runs the whole annulment again and fails at the same
-    // table; then Abort leaves.
+    // An error that is not the database's leaves the annulment for its caller.
+    int veces = 0;
+    ui.onProcessEvents = [&] {
+        ++veces;
+        throw std::runtime_error("la ventana ya no existe");
+    };
+    // Yes; then Retry runs the annulment again, which fails the same way; then Abort leaves.
     ui.messageAnswers = {suite::vbYes, suite::vbRetry, suite::vbAbort};
     const ResultadoEliminacion r = EliminarIntercambioSeleccionado(*control);
+    ui.onProcessEvents = nullptr;
     EXPECT_EQ(r.estado, ResultadoEliminacion::Fallida);
     EXPECT_TRUE(control->fallo());
+    EXPECT_EQ(veces, 2);
     const auto m = ui.messages();
     ASSERT_EQ(m.size(), 3u);
     EXPECT_TRUE(m[1].title.contains("Actualizar Datos"));
-    EXPECT_EQ(cnn->con("Abrir SELECT * FROM V_TA_CPTE").size(), 2);
-    // What was done before the failure is kept; the transmission stays listed.
-    EXPECT_EQ(marcados("MV_ASIENTOS", 7), 0);
-    EXPECT_EQ(marcados("V_TA_CPTE", 7), 1);
+    EXPECT_TRUE(m[2].title.contains("Actualizar Datos"));
+    // Not annulled: it stays listed, and the status line claims nothing.
     EXPECT_EQ(anulado("T", 7), QStringLiteral("0"));
+    EXPECT_TRUE(listado("Transmisión", "7"));
+    EXPECT_EQ(control->textoEstado(), QString());
 }
 
 }  // namespace

@@ -120,6 +120,37 @@ TEST_F(Ventana, F9LoadsAndOtherKeysGoToTheToolbar) {
     EXPECT_EQ(fin->size(), 1);
 }
 
+TEST_F(Ventana, TheListShowsADetailOnceUntilTheSelectionOrTheListChanges) {
+    control->CargarTransmisiones();
+    control->ListaRecibeFoco();
+    // Coming back to the list with the same exchange selected shows nothing again.
+    control->ListaRecibeFoco();
+    control->ListaRecibeFoco();
+    EXPECT_EQ(control->detalles, QStringList({"104"}));
+    // Another exchange selected (by the keyboard) is shown when the list takes the focus.
+    control->Seleccionar(1);
+    control->ListaRecibeFoco();
+    control->ListaRecibeFoco();
+    EXPECT_EQ(control->detalles, QStringList({"104", "101"}));
+    // A click shows what it clicks, the same item too.
+    control->ClickItem(1);
+    EXPECT_EQ(control->detalles, QStringList({"104", "101", "101"}));
+    control->ListaRecibeFoco();
+    EXPECT_EQ(control->detalles.size(), 3);
+    // A load reads the rows again: the focus shows the selected one afresh.
+    control->CargarTransmisiones();
+    control->ListaRecibeFoco();
+    control->ListaRecibeFoco();
+    EXPECT_EQ(control->detalles, QStringList({"104", "101", "101", "104"}));
+    // An empty list shows the empty detail once.
+    control->setFecha(QStringLiteral("01/01/2000"));
+    control->CargarTransmisiones();
+    control->ListaRecibeFoco();
+    control->ListaRecibeFoco();
+    EXPECT_EQ(control->detalles.back(), QStringLiteral("-"));
+    EXPECT_EQ(control->detalles.size(), 5);
+}
+
 TEST_F(Ventana, ToolbarDispatch) {
     control->CargarTransmisiones();
     struct Caso {

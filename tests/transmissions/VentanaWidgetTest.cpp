@@ -4,6 +4,7 @@
 #include "suitelib/Text.h"
 #include "transmissions/FrmControlCendral.h"
 #include "transmissions/Herrabar.h"
+#include "grid/KvDbGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 namespace {
@@ -81,6 +83,101 @@ TEST_F(VentanaWidget, ShowsTheListWithItsCaptionColumnsAndToolbar) {
     pulsar(&v, Qt::Key_F12);
     EXPECT_TRUE(v.logica().descargado());
     EXPECT_EQ(sesion.liberados.size(), 5);
+}
+
+// The same window over a log where reception 104 differs from what was sent
+// and the entries it brought, so that it can be checked and deleted.
+struct VentanaConDetalle : BaseTransmisiones {
+    void SetUp() override {
+        BaseTransmisiones::SetUp();
+        base.exec({
+            "CREATE TABLE MV_TRANSMISIONESLOG (ID INTEGER PRIMARY KEY, Nro INTEGER, NroRecep INTEGER, TIPO VARCHAR(1), "
+            "Tabla VARCHAR(50), TC VARCHAR(4), Fecha DATE, Registros INTEGER, Importe DECIMAL(18,2), "
+            "RegistrosEnviados INTEGER, ImporteEnviado DECIMAL(18,2))",
+            "INSERT INTO MV_TRANSMISIONESLOG VALUES (1, 7, 104, 'R', 'MV_ASIENTOS', 'FC', '2024-03-04', 5, 10, 6, 10)",
+            "INSERT INTO MV_TRANSMISIONESLOG VALUES (2, 101, 0, 'T', 'MV_ASIENTOS', 'FC', '2024-03-05', 5, 10, NULL, NULL)",
+            "CREATE TABLE MV_ASIENTOS (ID INTEGER PRIMARY KEY, RECEPCION INTEGER)",
+            "INSERT INTO MV_ASIENTOS VALUES (1, 104)",
+        });
+    }
+    int avisos() const {
+        int n = 0;
+        for (const suite::Shown& m : ui.messages())
+            if (m.text == QStringLiteral("Se detectaron diferencias en la recepción!!!")) ++n;
+        return n;
+    }
+    static int indice(FrmControlCendral& v, const QString& codigo) {
+        const auto& items = v.logica().items();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].codigo() == codigo) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+void recibirFoco(QWidget* w, Qt::FocusReason motivo) {
+    QFocusEvent e(QEvent::FocusIn, motivo);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(VentanaConDetalle, TheWindowGettingItsFocusBackShowsNoDetailAgain) {
+    FrmControlCendral v(sesion);
+    ASSERT_TRUE(v.Cargar(parametros()));
+    KvDbGrid& grilla = v.logica().KvDbGrid1();
+    pulsar(&v, Qt::Key_F9);
+    // Reception 104 comes first: its detail and its one warning.
+    EXPECT_TRUE(grilla.SQL().contains("NRORECEP ='104'"));
+    EXPECT_EQ(avisos(), 1);
+
+    // After the warning's OK, Alt+Tab or a menu the window gets its focus back;
+    // the list keeps the exchange it shows, whatever the reason.
+    for (Qt::FocusReason motivo : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::MouseFocusReason,
+                                   Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::OtherFocusReason})
+        recibirFoco(v.lvwControl(), motivo);
+    EXPECT_EQ(avisos(), 1);
+
+    // Another exchange selected: only a real move to the list shows it.
+    v.logica().Seleccionar(indice(v, QStringLiteral("101")));
+    recibirFoco(v.lvwControl(), Qt::ActiveWindowFocusReason);
+    recibirFoco(v.lvwControl(), Qt::PopupFocusReason);
+    EXPECT_TRUE(grilla.SQL().contains("NRORECEP ='104'"));
+    recibirFoco(v.lvwControl(), Qt::TabFocusReason);
+    EXPECT_TRUE(grilla.SQL().contains("NRO='101'"));
+    v.logica().Seleccionar(indice(v, QStringLiteral("104")));
+    recibirFoco(v.lvwControl(), Qt::MouseFocusReason);
+    EXPECT_TRUE(grilla.SQL().contains("NRORECEP ='104'"));
+    EXPECT_EQ(avisos(), 2);  // a new display of the reception
+
+    // Clicking another row in the list shows it.
+    QTreeWidget* lista = v.lvwControl();
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        if (lista->topLevelItem(i)->text(2) == QLatin1String("101")) lista->setCurrentItem(lista->topLevelItem(i));
+    EXPECT_TRUE(grilla.SQL().contains("NRO='101'"));
+    EXPECT_EQ(avisos(), 2);
+}
+
+TEST_F(VentanaConDetalle, ADeletionReloadsTheListAndSaysWhatItDid) {
+    FrmControlCendral v(sesion);
+    ASSERT_TRUE(v.Cargar(parametros()));
+    ASSERT_NE(v.StatusBar1(), nullptr);
+    pulsar(&v, Qt::Key_F9);
+    ASSERT_EQ(v.lvwControl()->topLevelItemCount(), 6);
+    ASSERT_EQ(v.lvwControl()->currentItem()->text(2), QStringLiteral("104"));
+    ui.shown.clear();
+    ui.messageAnswers = {suite::vbYes};
+    pulsar(&v, Qt::Key_F4);  // BORRAR on reception 104
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].title, QStringLiteral("ATENCIÓN"));
+    EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM MV_TRANSMISIONES WHERE transmision = 104"), QStringLiteral("0"));
+    // The window's list no longer has it, and the next exchange is shown.
+    QTreeWidget* lista = v.lvwControl();
+    ASSERT_EQ(lista->topLevelItemCount(), 5);
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) EXPECT_NE(lista->topLevelItem(i)->text(2), QStringLiteral("104"));
+    EXPECT_EQ(lista->currentItem()->text(2), QStringLiteral("101"));
+    EXPECT_TRUE(v.logica().KvDbGrid1().SQL().contains("NRO='101'"));
+    EXPECT_EQ(v.StatusBar1()->currentMessage(), QStringLiteral("Recepción 104 eliminada."));
+    // F9 starts afresh.
+    pulsar(&v, Qt::Key_F9);
+    EXPECT_EQ(v.StatusBar1()->currentMessage(), QString());
 }
 
 TEST(CodigoTecla, QtKeysBecomeTheSuitesCodes) {

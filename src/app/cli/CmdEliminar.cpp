@@ -165,11 +165,13 @@ int ejecutarEliminar(Contexto& ctx) {
     }
 
     control.Seleccionar(elegido);
+    // The deletion loads the list again: keep the exchange as it was listed.
+    const ItemLista itemEliminado = item(elegido);
     ctx.errores.flush();
     control.BotonHerramienta(QStringLiteral("BORRAR"));
     ui.endWork();
     int estado = Fallo;
-    if (control.eliminado) estado = informar(ctx, control.resultado, item(elegido));
+    if (control.eliminado) estado = informar(ctx, control.resultado, itemEliminado);
     ctx.errores.flush();
     control.Descargar();
     return estado;

@@ -24,7 +24,7 @@ bool mismoCodigo(const QString& a, const QString& b) {
 
 // The window's detail display, driven without a window: the exchange of the
 // list with that code (or the code and kind given), its first page printed,
-// status 3 when a reception's check found differences.
+// status 3 when the check of the whole reception found differences.
 int ejecutarDetalle(Contexto& ctx) {
     const QString codigo = ctx.args.posicionales().front().trimmed();
     const bool conTipo = ctx.args.tiene(QStringLiteral("--tipo"));
@@ -116,11 +116,12 @@ Comando comandoDetalle() {
         "\n"
         "Para una transmisión, una retransmisión o un envío de maestros, las columnas son\n"
         "Transmision, Tabla, TC, Fecha, Registros e Importe. Para una recepción se agregan\n"
-        "Recepcion, RegistrosEnviados e ImporteEnviado, y se controla cada fila de la\n"
-        "página: si los registros o el importe recibidos difieren, como texto, de los que\n"
-        "informó quien envió, avisa en la salida de errores con el mensaje de la ventana\n"
-        "(\"Aviso al Usuario: Se detectaron diferencias en la recepción!!!\") y el comando\n"
-        "termina con estado 3.\n"
+        "Recepcion, RegistrosEnviados e ImporteEnviado, y se controla la recepción entera,\n"
+        "no sólo la página mostrada: si en alguna fila los registros o el importe recibidos\n"
+        "difieren, como números (10 y 10,00 son el mismo importe; un valor vacío sólo es\n"
+        "igual a otro vacío), de los que informó quien envió, avisa en la salida de errores\n"
+        "con el mensaje de la ventana (\"Aviso al Usuario: Se detectaron diferencias en la\n"
+        "recepción!!!\") y el comando termina con estado 3.\n"
         "\n"
         "  --tipo LETRA   la clase del intercambio: T transmisión, R retransmisión,\n"
         "                 M maestros, cualquier otra letra recepción. Sin esta opción se\n"
