@@ -164,4 +164,18 @@ TEST_F(ArchivosCli, TheWorkbookHoldsAmountsThatAddUpAndRealDates) {
     EXPECT_GT(total, 0);
 }
 
+TEST_F(ArchivosCli, ASearchThatFindsNothingExportsTheHeadingRowAlone) {
+    const QString libro = ruta("nada.xlsx");
+    const ResultadoCli r = correrCli({"--db", pruebas::demoCompartida(), "exportar",
+                                      "SELECT Nro, Tabla, Importe FROM MV_TRANSMISIONESLOG WHERE NRO='1001'", libro,
+                                      "--buscar", "no está en ninguna fila"});
+    ASSERT_EQ(r.estado, cli::Hecho) << r.errores.toStdString();
+    EXPECT_EQ(r.salida, "\tNro\tTabla\tImporte\n");
+    EXPECT_TRUE(r.errores.contains("ningún registro contiene «no está en ninguna fila»")) << r.errores.toStdString();
+    const QJsonObject leido = lector::leerLibro(libro);
+    ASSERT_FALSE(leido.contains("error")) << leido["error"].toString().toStdString();
+    EXPECT_EQ(leido["max_row"].toInt(), 1);
+    EXPECT_EQ(leido["cells"].toObject()["D1"].toObject()["value"].toString(), "Importe");
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include "startup/Sesion.h"
 #include "suitelib/Text.h"
 
+#include <algorithm>
+
 namespace cli {
 
 namespace {
@@ -61,7 +63,7 @@ void imprimirGrilla(const KvDbGrid& grilla, QTextStream& salida) {
     for (int c = 0; c < g.Cols(); ++c)
         if (g.ColWidth(c) != 0) columnas << c;
     // A grid without records still shows one empty row: it is not data.
-    const int filas = grilla.TotalRegistros() == 0 ? 1 : g.Rows();
+    const int filas = grilla.TotalRegistros() == 0 ? std::min(1, g.Rows()) : g.Rows();
     for (int r = 0; r < filas; ++r) {
         QStringList celdas;
         for (int c : columnas) {
@@ -118,8 +120,14 @@ int cargarGrilla(KvDbGrid& g, ConsolaVigilada& ui, const QString& sql, const Opc
         const qsizetype antes = ui.mostrados.size();
         if (!buscar(g, 2, o, quien, errores)) return Fallo;
         if (huboMensajes(antes)) return fallo(QStringLiteral("no se pudo buscar «%1».").arg(o.texto));
-        if (!o.texto.trimmed().isEmpty() && g.TotalRegistros() == 0)
-            errores << quien << ": ningún registro contiene «" << o.texto << "».\n";
+        // A search that finds nothing leaves the window showing every row
+        // under a notice; a script would take those rows for the result, so
+        // the command's result is the header row alone.
+        if (!o.texto.trimmed().isEmpty() && (g.TotalRegistros() == 0 || !g.avisoBusqueda().isEmpty())) {
+            errores << quien << ": ningún registro contiene «" << o.texto << "».\n" << Qt::flush;
+            g.MsFlexGrid().SetRows(1);
+            return Hecho;
+        }
     }
 
     // The ordering by one column, as the ordering images do with the current column.

@@ -45,6 +45,8 @@ bool leerOpcionesGrilla(const Argumentos& args, OpcionesGrilla& opciones, QStrin
 // would: the search over all pages, the ordering, the page, then the search
 // on the page shown. Returns Hecho, or Fallo after saying why on `errores`
 // (a load or search the grid refused, a column or page that is not there).
+// A search over all pages that finds nothing says so and leaves the grid
+// with its header row alone.
 int cargarGrilla(KvDbGrid& grilla, ConsolaVigilada& ui, const QString& sql, const OpcionesGrilla& opciones,
                  const QString& quien, QTextStream& errores);
 
