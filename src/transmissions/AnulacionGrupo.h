@@ -19,6 +19,7 @@ struct SentenciaAnulacion {
     QString sql;
     QVariantList valores;     // bound to the statement's "?" markers
     bool conValores = false;  // false: the text carries its values
+    int tabla = -1;           // the owner's index of the table it belongs to
     long posicion = 0;        // of the record (or application) in its table's read
     bool aplicacion = false;  // a row of AUX_MV_APLICACION_TR, not a record
     long afectados = 0;       // rows it reached, once done

@@ -38,37 +38,58 @@ UbicacionRegistros::UbicacionRegistros(DB_Dll& db, const QString& tabla, const Q
       fin_(QStringLiteral(" AND transmision = ") + numero) {
     if (!db.hasConnection() || db.gCnn().engine() != ado::Engine::Sqlite) return;
     ado::Recordset rs;
-    db.AbrirRecordset(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = '") + suite::sqlQuote(tabla) +
-                          QStringLiteral("' AND type IN ('table', 'view')"),
+    db.AbrirRecordset(QStringLiteral("SELECT m.type, m.sql, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                                     "WHERE m.name = '") +
+                          suite::sqlQuote(tabla) + QStringLiteral("' AND m.type IN ('table', 'view') ORDER BY p.cid"),
                       rs);
     if (rs.State() == ado::adStateClosed) return;  // read by keys, as any engine
     existe_ = !rs.Eof();
     if (existe_) fila_ = nombreFila(rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString());
+    for (; !rs.Eof(); rs.MoveNext()) columnas_ << rs.Fields(2).Value().toString();
     db.CierraRecordset(rs);
+}
+
+QStringList UbicacionRegistros::nombresClave(const QString& primeraColumna) const {
+    const ClavesTabla catalogo = CamposClave(tabla_);
+    QStringList nombres;
+    for (size_t i = 0; i < kClavesUsadas; ++i)
+        if (!catalogo[i].isEmpty()) nombres << catalogo[i];
+    if (catalogo[0].isEmpty() && !primeraColumna.isEmpty()) nombres = QStringList{DB_Dll::AddBrackets(primeraColumna)};
+    return nombres;
+}
+
+QString UbicacionRegistros::faltaClave() const {
+    if (columnas_.isEmpty()) return {};
+    for (const QString& nombre : nombresClave(columnas_.front())) {
+        const QString campo = db_.util().QuitarCaracteres(nombre, QLatin1Char('['), QLatin1Char(']'));
+        if (!columnas_.contains(campo, Qt::CaseInsensitive)) return campo;
+    }
+    return {};
 }
 
 QString UbicacionRegistros::lectura() const {
     // The real table, not the restricted view a user who is not an
     // administrator reads: records hidden from the user were sent all the same.
-    const QString desde = QStringLiteral("* FROM @Admin_") + tabla_ + QStringLiteral(" WHERE TRANSMISION = ") + numero_;
-    if (fila_.isEmpty()) return QStringLiteral("SELECT ") + desde;
-    return QStringLiteral("SELECT ") + fila_ + QStringLiteral(" AS ") + kColumnaFila + QStringLiteral(", ") + desde;
+    const QString desde = QStringLiteral(" FROM @Admin_") + tabla_ + QStringLiteral(" WHERE TRANSMISION = ") + numero_;
+    if (fila_.isEmpty()) return QStringLiteral("SELECT *") + desde;
+    // What locates a record and what tells whether it has keys: nothing else
+    // is worth reading for each record of a large transmission.
+    const QStringList columnas = columnas_.isEmpty() ? QStringList{QStringLiteral("*")} : nombresClave(columnas_.front());
+    return QStringLiteral("SELECT ") + fila_ + QStringLiteral(" AS ") + kColumnaFila + QStringLiteral(", ") +
+           columnas.join(QStringLiteral(", ")) + desde;
 }
 
 QString UbicacionRegistros::prepararClaves(const ado::Recordset& rs) {
     claves_.clear();
     const int primera = fila_.isEmpty() ? 0 : 1;  // the table's own first column
-    ClavesTabla nombres = CamposClave(tabla_);
-    if (nombres[0].isEmpty() && rs.FieldCount() > primera)
-        nombres[0] = DB_Dll::AddBrackets(rs.FieldInfoAt(primera).name);
-    for (size_t i = 0; i < kClavesUsadas; ++i) {
-        if (nombres[i].isEmpty()) continue;
-        const QString campo = db_.util().QuitarCaracteres(nombres[i], QLatin1Char('['), QLatin1Char(']'));
+    const QStringList nombres = nombresClave(rs.FieldCount() > primera ? rs.FieldInfoAt(primera).name : QString());
+    for (const QString& nombre : nombres) {
+        const QString campo = db_.util().QuitarCaracteres(nombre, QLatin1Char('['), QLatin1Char(']'));
         int indice = -1;
         for (int c = primera; c < rs.FieldCount() && indice < 0; ++c)
             if (suite::equalsNoCase(rs.FieldInfoAt(c).name, campo)) indice = c;
         if (indice < 0) return campo;
-        claves_.push_back({nombres[i], indice});
+        claves_.push_back({nombre, indice});
     }
     return {};
 }

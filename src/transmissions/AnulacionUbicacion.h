@@ -9,6 +9,7 @@
 #include "transmissions/AnulacionGrupo.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class DB_Dll;
@@ -23,7 +24,11 @@ public:
 
     // False when the engine's catalogue says the table is not there.
     bool existe() const { return existe_; }
-    // The read of the table's records of the transmission.
+    // A key the catalogue names that the engine's catalogue says the table
+    // lacks; empty when it has them all, or when only the read can tell.
+    QString faltaClave() const;
+    // The read of the table's records of the transmission: on SQLite the
+    // rowid and the keys alone, elsewhere every column.
     QString lectura() const;
     // Finds the key columns in the read `rs`; the name of a key the table
     // lacks, or empty when it has them all.
@@ -38,12 +43,15 @@ private:
         QString nombre;  // as the catalogue writes it, for the statement
         int indice = -1;  // of the field in the recordset
     };
+    // The catalogue's first six keys; the first column when it names none.
+    QStringList nombresClave(const QString& primeraColumna) const;
 
     DB_Dll& db_;
     const QString tabla_;
     const QString numero_;
     bool existe_ = true;
     QString fila_;  // SQLite's name for the rowid; empty: located by keys
+    QStringList columnas_;  // the table's columns, in order, when the engine's catalogue told them
     std::vector<Clave> claves_;
     QString inicio_;  // "update T set transmision = 0 "
     QString fin_;     // " AND transmision = n"

@@ -42,25 +42,30 @@ public:
     ResultadoAnulacion ejecutar();
 
 private:
-    // What became of the records of the table being walked.
+    // What became of the records of one table walked.
     struct Cuenta {
-        QString tabla;
-        long leidos = 0;         // records read (0 also when the table could not be read)
-        bool informada = false;  // already among the pendientes: not to be counted again
+        QString tabla;            // as the operator is told (AUX_MV_APLICACION_TR for MV_APLICACION)
+        QString leida;            // the table read and counted
+        long leidos = 0;          // records read
+        std::optional<TablaPendiente> sinLeer;  // could not be read: told as it is
         long sinClave = 0;
-        long fallidas = 0;  // statements the engine refused
-        long vacias = 0;    // statements that reached no row
-        long exceso = 0;    // rows beyond the first that one statement reached
+        long fallidas = 0;        // statements the engine refused
+        long vacias = 0;          // statements that reached no row
+        long exceso = 0;          // rows beyond the first that one statement reached
         std::optional<ado::Error> error;  // the first refusal
+        bool contada = false;     // its records were counted after its statements
+        std::optional<long> quedan;       // records still carrying the number (none: not counted)
+        std::optional<ado::Error> errorConteo;
+        bool rehecha = false;     // a statement of it was done again after its group was lost
     };
 
     bool tabla(const QString& t);
-    bool aplicaciones();
-    bool registros(const QString& t);
-    void comprobar(const QString& tablaLeida);
-    std::optional<long> contar(const QString& tablaLeida);
-    void pendiente(const QString& t, long registros, const QString& motivo);
-    std::optional<ado::Error> errorDeLectura() const;
+    bool aplicaciones(Cuenta& c);
+    bool registros(Cuenta& c);
+    void contar(Cuenta& c);
+    std::optional<TablaPendiente> evaluar(const Cuenta& c) const;
+    void sinLeer(Cuenta& c, long registros, const QString& motivo);
+    std::optional<ado::Error> ultimoError() const;
     void marcar();
 
     void hecha(const SentenciaAnulacion& s, int signo);
@@ -77,9 +82,8 @@ private:
     const DialectoLiteral dialecto_;
     GrupoAnulacion grupo_;
     ResultadoAnulacion r_;
-    Cuenta cuenta_;
+    std::vector<Cuenta> cuentas_;  // one per table walked, in order
     QString total_;  // the record count of the table being walked, for "n de m"
-    std::vector<TablaSinClave> sinClave_;
 
     bool pararPedido_ = false;
     QElapsedTimer desdeEventos_;
@@ -94,49 +98,71 @@ ResultadoAnulacion Anulacion::ejecutar() {
                 break;
             }
         }
+        grupo_.confirmar();
+        // A table counted inside a group the engine lost afterwards is counted again.
+        for (Cuenta& c : cuentas_)
+            if (c.contada && c.rehecha) contar(c);
+        std::vector<TablaSinClave> sinClave;
+        for (const Cuenta& c : cuentas_) {
+            if (const std::optional<TablaPendiente> p = evaluar(c)) {
+                r_.pendientes.push_back(*p);
+                if (p->registros > 0) r_.fallidos += p->registros;
+            }
+            if (c.sinClave > 0) sinClave.push_back({c.tabla, c.sinClave});
+        }
         // The mark only when every record that could be reset is committed at 0.
         if (!r_.detenida && r_.pendientes.empty()) marcar();
+        progreso_.Cerrar();
+        const QString aviso = avisoAnulacion(r_, numero_, sinClave);
+        if (!aviso.isEmpty())
+            ui_.messageBox(aviso, suite::vbOKOnly + suite::vbExclamation, QStringLiteral("Aviso al Operador"));
     } catch (...) {
         grupo_.confirmar();
         progreso_.Cerrar();
         throw;
     }
-    progreso_.Cerrar();
-    const QString aviso = avisoAnulacion(r_, numero_, sinClave_);
-    if (!aviso.isEmpty())
-        ui_.messageBox(aviso, suite::vbOKOnly + suite::vbExclamation, QStringLiteral("Aviso al Operador"));
     return r_;
 }
 
 // One table, in its own progress window; false when the operator stopped.
+// A group of statements may run on into the next table: its records are
+// counted inside the group, which sees its own changes.
 bool Anulacion::tabla(const QString& t) {
     progreso_.Abrir(kTitulo);
-    cuenta_ = Cuenta();
-    cuenta_.tabla = t;
+    cuentas_.emplace_back();
+    Cuenta& c = cuentas_.back();
+    c.tabla = c.leida = t;
     bool seguir = !avance(t);
-    if (seguir) seguir = suite::equalsNoCase(t, kAplicacion) ? aplicaciones() : registros(t);
-    // What the table did is committed before it is counted, or before the stop.
-    grupo_.confirmar();
-    if (seguir) comprobar(suite::equalsNoCase(t, kAplicacion) ? kAuxiliar : t);
-    if (cuenta_.sinClave > 0) sinClave_.push_back({t, cuenta_.sinClave});
+    if (seguir) seguir = suite::equalsNoCase(t, kAplicacion) ? aplicaciones(c) : registros(c);
+    if (seguir && c.leidos > 0 && !c.sinLeer) {
+        contar(c);
+        if (const std::optional<TablaPendiente> p = evaluar(c))
+            avance(t, QString(), p->registros < 0 ? p->motivo
+                                                  : QStringLiteral("%1 registros conservan el número: %2")
+                                                        .arg(p->registros)
+                                                        .arg(p->motivo));
+    }
+    // A stop leaves nothing uncommitted.
+    if (!seguir) grupo_.confirmar();
     progreso_.Cerrar();
     return seguir;
 }
 
 // The applications a transmission sent are recorded apart; MV_APLICACION
 // keeps its own marks.
-bool Anulacion::aplicaciones() {
-    cuenta_.tabla = kAuxiliar;
+bool Anulacion::aplicaciones(Cuenta& c) {
+    c.tabla = c.leida = kAuxiliar;
+    const int indice = static_cast<int>(cuentas_.size()) - 1;
     ado::Recordset rs;
     db_.gCnn().GetErrors().Clear();
     db_.AbrirRecordset(QStringLiteral("SELECT * FROM ") + kAuxiliar + QStringLiteral(" WHERE TRANSMISION = ") + numero_, rs);
     if (rs.State() == ado::adStateClosed) {
-        const std::optional<ado::Error> e = errorDeLectura();
-        if (e && tablaInexistente(*e)) return true;
-        pendiente(kAuxiliar, -1, QStringLiteral("no se pudo leer la tabla: ") + (e ? motivoFallo(*e) : QString()));
+        const std::optional<ado::Error> e = ultimoError();
+        if (!e || !tablaInexistente(*e))
+            sinLeer(c, -1, QStringLiteral("no se pudo leer la tabla: ") + (e ? motivoFallo(*e) : QString()));
         return true;
     }
-    cuenta_.leidos = rs.RecordCount();
+    c.leidos = rs.RecordCount();
     total_ = QString::number(rs.RecordCount());
     while (!rs.Eof()) {
         const long posicion = rs.AbsolutePosition();
@@ -154,6 +180,7 @@ bool Anulacion::aplicaciones() {
         // The same application may have been sent again by a later transmission.
         s.sql = QStringLiteral("DELETE AUX_MV_APLICACION_TR WHERE ") + condicion + QStringLiteral(" AND TRANSMISION = ") +
                 numero_;
+        s.tabla = indice;
         s.posicion = posicion;
         s.aplicacion = true;
         grupo_.ejecutar(std::move(s));
@@ -163,36 +190,46 @@ bool Anulacion::aplicaciones() {
     return true;
 }
 
-bool Anulacion::registros(const QString& t) {
+bool Anulacion::registros(Cuenta& c) {
+    const QString& t = c.tabla;
+    const int indice = static_cast<int>(cuentas_.size()) - 1;
     UbicacionRegistros ubicacion(db_, t, numero_);
     if (!ubicacion.existe()) {
         avance(t, QString(), QStringLiteral("La tabla no existe: no tiene registros que anular"));
+        return true;
+    }
+    if (const QString falta = ubicacion.faltaClave(); !falta.isEmpty()) {
+        // Only its records of this transmission make it a failure.
+        contar(c);
+        c.contada = false;
+        if (!c.quedan || *c.quedan > 0)
+            sinLeer(c, c.quedan.value_or(-1), QStringLiteral("la tabla no tiene la columna clave %1").arg(falta));
         return true;
     }
     ado::Recordset rs;
     db_.gCnn().GetErrors().Clear();
     db_.AbrirRecordset(ubicacion.lectura(), rs);
     if (rs.State() == ado::adStateClosed) {
-        const std::optional<ado::Error> e = errorDeLectura();
+        const std::optional<ado::Error> e = ultimoError();
         // A table the database does not have holds no record to reset.
         if (e && tablaInexistente(*e)) {
             avance(t, QString(), QStringLiteral("La tabla no existe: no tiene registros que anular"));
             return true;
         }
-        pendiente(t, -1, QStringLiteral("no se pudo leer la tabla: ") + (e ? motivoFallo(*e) : QString()));
+        sinLeer(c, -1, QStringLiteral("no se pudo leer la tabla: ") + (e ? motivoFallo(*e) : QString()));
         return true;
     }
     if (rs.Eof()) {
         db_.CierraRecordset(rs);
         return true;
     }
-    const QString falta = ubicacion.prepararClaves(rs);
-    if (!falta.isEmpty()) {
-        pendiente(t, rs.RecordCount(), QStringLiteral("la tabla no tiene la columna clave %1").arg(falta));
+    const QString faltaLeida = ubicacion.prepararClaves(rs);
+    if (!faltaLeida.isEmpty()) {
+        sinLeer(c, rs.RecordCount(), QStringLiteral("la tabla no tiene la columna clave %1").arg(faltaLeida));
         db_.CierraRecordset(rs);
         return true;
     }
-    cuenta_.leidos = rs.RecordCount();
+    c.leidos = rs.RecordCount();
     total_ = QString::number(rs.RecordCount());
     while (!rs.Eof()) {
         eventos();
@@ -202,11 +239,12 @@ bool Anulacion::registros(const QString& t) {
             return false;
         }
         SentenciaAnulacion s;
+        s.tabla = indice;
         s.posicion = posicion;
         if (ubicacion.sentencia(rs, s)) {
             grupo_.ejecutar(std::move(s));
         } else {
-            ++cuenta_.sinClave;
+            ++c.sinClave;
             ++r_.sinClave;
             avance(t, linea(posicion), QStringLiteral("Registro %1 sin valores de clave: no se actualizó").arg(posicion));
         }
@@ -216,62 +254,63 @@ bool Anulacion::registros(const QString& t) {
     return true;
 }
 
+// Records of the table that still carry the number.
+void Anulacion::contar(Cuenta& c) {
+    c.contada = true;
+    c.quedan.reset();
+    c.errorConteo.reset();
+    ado::Recordset rs;
+    db_.gCnn().GetErrors().Clear();
+    db_.AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM @Admin_") + c.leida + QStringLiteral(" WHERE TRANSMISION = ") +
+                           numero_,
+                       rs);
+    if (rs.State() == ado::adStateClosed) {
+        c.errorConteo = ultimoError();
+        grupo_.confirmar();
+        return;
+    }
+    if (!rs.Eof()) {
+        bool ok = false;
+        const long valor = static_cast<long>(rs.Fields(0).Value().toLongLong(&ok));
+        if (ok) c.quedan = valor;
+    }
+    db_.CierraRecordset(rs);
+}
+
 // Whatever still carries the number after the table's updates, beyond the
 // records without keys, was not reset: a failure, whether the engine said so
-// or not.
-void Anulacion::comprobar(const QString& tablaLeida) {
-    const Cuenta& c = cuenta_;
-    if (c.informada || c.leidos == 0) return;
+// or not. So is an update that reached nothing.
+std::optional<TablaPendiente> Anulacion::evaluar(const Cuenta& c) const {
+    if (c.sinLeer) return c.sinLeer;
+    if (!c.contada) return std::nullopt;
     const long sinEncontrar = std::max(0L, c.vacias - c.exceso);
     const long fallidas = c.fallidas + sinEncontrar;
-    const std::optional<long> quedan = contar(tablaLeida);
-    const long conservan = quedan ? std::max(0L, *quedan - c.sinClave) : -1;
-    if (quedan && conservan == 0 && fallidas == 0) return;
+    const long conservan = c.quedan ? std::max(0L, *c.quedan - c.sinClave) : -1;
+    if (c.quedan && conservan == 0 && fallidas == 0) return std::nullopt;
 
     QString motivo;
     if (c.error)
         motivo = motivoFallo(*c.error);
     else if (sinEncontrar > 0)
         motivo = QStringLiteral("no se encontraron al actualizarlos; pudieron cambiar mientras se anulaba la transmisión");
-    else if (quedan)
+    else if (c.quedan)
         motivo = QStringLiteral("siguen con el número de la transmisión después de actualizarlos");
-    if (!quedan) {
-        const std::optional<ado::Error> e = errorDeLectura();
+    if (!c.quedan)
         motivo = QStringLiteral("no se pudo comprobar cuántos conservan el número") +
-                 (e ? QStringLiteral(": ") + motivoFallo(*e) : QString()) +
+                 (c.errorConteo ? QStringLiteral(": ") + motivoFallo(*c.errorConteo) : QString()) +
                  (motivo.isEmpty() ? QString() : QStringLiteral("; ") + motivo);
-    }
-    const long registros = std::max(conservan, fallidas);
-    pendiente(c.tabla, quedan || fallidas > 0 ? registros : -1, motivo);
+    return TablaPendiente{c.tabla, c.quedan || fallidas > 0 ? std::max(conservan, fallidas) : -1, motivo};
 }
 
-// Records of the table that still carry the number; nothing when they could
-// not be counted.
-std::optional<long> Anulacion::contar(const QString& tablaLeida) {
-    ado::Recordset rs;
-    db_.gCnn().GetErrors().Clear();
-    db_.AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM @Admin_") + tablaLeida + QStringLiteral(" WHERE TRANSMISION = ") +
-                           numero_,
-                       rs);
-    if (rs.State() == ado::adStateClosed) return std::nullopt;
-    std::optional<long> n;
-    if (!rs.Eof()) {
-        bool ok = false;
-        const long valor = static_cast<long>(rs.Fields(0).Value().toLongLong(&ok));
-        if (ok) n = valor;
-    }
-    db_.CierraRecordset(rs);
-    return n;
+void Anulacion::sinLeer(Cuenta& c, long registros, const QString& motivo) {
+    c.sinLeer = TablaPendiente{c.tabla, registros, motivo};
+    avance(c.tabla, QString(), motivo);
+    // A read that met a damaged page spoils the open transaction on SQLite:
+    // its group is committed now, or done again statement by statement.
+    grupo_.confirmar();
 }
 
-void Anulacion::pendiente(const QString& t, long registros, const QString& motivo) {
-    cuenta_.informada = true;
-    r_.pendientes.push_back({t, registros, motivo});
-    if (registros > 0) r_.fallidos += registros;
-    avance(t, QString(), registros < 0 ? motivo : QStringLiteral("%1 registros conservan el número: %2").arg(registros).arg(motivo));
-}
-
-std::optional<ado::Error> Anulacion::errorDeLectura() const {
+std::optional<ado::Error> Anulacion::ultimoError() const {
     const ado::Errors& errores = db_.gCnn().GetErrors();
     if (errores.Count() == 0) return std::nullopt;
     return errores.Item(0);
@@ -291,21 +330,24 @@ void Anulacion::marcar() {
 }
 
 void Anulacion::hecha(const SentenciaAnulacion& s, int signo) {
+    Cuenta& c = cuentas_.at(static_cast<size_t>(s.tabla));
+    if (signo < 0) c.rehecha = true;
     if (s.aplicacion) {
         r_.aplicaciones += signo * s.afectados;
         return;
     }
     r_.registros += signo * s.afectados;
-    if (s.afectados == 0) cuenta_.vacias += signo;
-    if (s.afectados > 1) cuenta_.exceso += signo * (s.afectados - 1);
+    if (s.afectados == 0) c.vacias += signo;
+    if (s.afectados > 1) c.exceso += signo * (s.afectados - 1);
     if (signo > 0 && s.afectados == 0)
-        avance(cuenta_.tabla, linea(s.posicion), QStringLiteral("Registro %1 no encontrado al actualizarlo").arg(s.posicion));
+        avance(c.tabla, linea(s.posicion), QStringLiteral("Registro %1 no encontrado al actualizarlo").arg(s.posicion));
 }
 
 void Anulacion::fallida(const SentenciaAnulacion& s, const ado::Error& e) {
-    ++cuenta_.fallidas;
-    if (!cuenta_.error) cuenta_.error = e;
-    avance(s.aplicacion ? kAplicacion : cuenta_.tabla, linea(s.posicion),
+    Cuenta& c = cuentas_.at(static_cast<size_t>(s.tabla));
+    ++c.fallidas;
+    if (!c.error) c.error = e;
+    avance(s.aplicacion ? kAplicacion : c.tabla, linea(s.posicion),
            (s.aplicacion ? QStringLiteral("Error al eliminar aplicación ") : QStringLiteral("Error al actualizar registro ")) +
                QString::number(s.posicion));
 }

@@ -6,10 +6,10 @@
 //
 // Each record is reset by its own UPDATE that reaches exactly the record read:
 // on SQLite by its rowid, elsewhere by its catalogue keys with the values read
-// bound as parameters. The updates are grouped in transactions (a few
-// thousand records, or a fraction of a second) so that a long annulment does
-// not pay a commit per record; whatever is done is committed before the work
-// stops, is stopped, or fails. A record is always either reset or untouched.
+// bound as parameters. The updates are grouped in transactions (thousands of
+// records, or a second) that run on from one table to the next, so that a
+// long annulment does not pay a commit per record or per table; whatever is
+// done is committed before the work stops, is stopped, or fails. A record is always either reset or untouched.
 // After each table the records that still carry the number are counted: the
 // transmission is marked only when every table was read and no record that
 // could be reset keeps the number, so an interrupted or failed annulment
@@ -46,9 +46,11 @@ struct ResultadoAnulacion {
 
 struct AjustesAnulacion {
     // A transaction is committed after this many records or this much time,
-    // whichever comes first.
-    int registrosPorGrupo = 5000;
-    int milisegundosPorGrupo = 500;
+    // whichever comes first. A commit costs as much as thousands of updates
+    // (SQLite writes its journal and syncs the file twice); a second of work
+    // is what a killed program may have to do again.
+    int registrosPorGrupo = 20000;
+    int milisegundosPorGrupo = 1000;
 };
 
 // The tables the annulment walks, in order (MV_APLICACION stands for its

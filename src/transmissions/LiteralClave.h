@@ -1,6 +1,8 @@
 #pragma once
 // A key value written as an SQL literal that the connected engine reads back
-// as the same value, for the annulment's record-by-record statements.
+// as the same value, for a statement that names a row by a value it read (the
+// applications a transmission sent, deleted one by one). Records themselves
+// are reached without literals: see AnulacionUbicacion.h.
 #include <QString>
 #include <QVariant>
 

@@ -58,16 +58,19 @@ TEST_F(Anulacion, ResetsEveryRecordOfTheTransmissionAndMarksIt) {
     EXPECT_TRUE(cnn->conValores.empty());
     EXPECT_EQ(cnn->con("DELETE AUX_MV_APLICACION_TR").size(), 2);
     EXPECT_TRUE(cnn->sentencias.contains("DELETE AUX_MV_APLICACION_TR WHERE IDAPLICACION=101 AND TRANSMISION = 7"));
-    EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT rowid AS CENDRAL_FILA_, * FROM MV_ASIENTOS WHERE TRANSMISION = 7"));
+    // The rowid and the first six keys are all it reads of each record.
+    EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT rowid AS CENDRAL_FILA_, CUENTA, SECUENCIA, TC, SUCURSAL, NUMERO, "
+                                         "LETRA FROM MV_ASIENTOS WHERE TRANSMISION = 7"));
+    EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT rowid AS CENDRAL_FILA_, ID FROM MV_ASIENTOSCCOSTO WHERE TRANSMISION = 7"));
     EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT * FROM AUX_MV_APLICACION_TR WHERE TRANSMISION = 7"));
     EXPECT_FALSE(cnn->sentencias.filter("MV_APLICACION set").size());
     // What is left with the number is counted after each table.
     EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT COUNT(*) FROM V_MV_STOCK WHERE TRANSMISION = 7"));
     EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT COUNT(*) FROM AUX_MV_APLICACION_TR WHERE TRANSMISION = 7"));
 
-    // Every group committed and counted before the mark, which runs last and alone.
+    // Every table counted and every group committed before the mark, which runs last and alone.
     EXPECT_EQ(cnn->sentencias.last(), "update MV_TRANSMISIONES set anulado = 1 where transmision = 7 and tipo = 'T'");
-    EXPECT_EQ(cnn->sentencias[cnn->sentencias.size() - 3], "CommitTrans");
+    EXPECT_EQ(cnn->sentencias[cnn->sentencias.size() - 2], "CommitTrans");
     EXPECT_EQ(cnn->sentencias.count("BeginTrans"), cnn->sentencias.count("CommitTrans"));
     EXPECT_EQ(cnn->sentencias.count("RollbackTrans"), 0);
 
@@ -216,11 +219,11 @@ TEST_F(Anulacion, UpdatesAreCommittedInGroups) {
     ajustes.registrosPorGrupo = 2;
     ajustes.milisegundosPorGrupo = 60000;
     AnularTransmision(sesion, 7, QStringLiteral("T"), ajustes);
-    // Three records in each table and two applications, in groups of two;
-    // what a table did is committed before its records are counted.
+    // Three records in each table and two applications, in groups of two
+    // that run on from one table to the next.
     const long tablas = static_cast<long>(catalogoEsperado().size());
-    EXPECT_EQ(cnn->sentencias.count("CommitTrans"), 2 * tablas + 1);
-    EXPECT_EQ(cnn->sentencias.count("BeginTrans"), 2 * tablas + 1);
+    EXPECT_EQ(cnn->sentencias.count("CommitTrans"), (3 * tablas + 2) / 2);
+    EXPECT_EQ(cnn->sentencias.count("BeginTrans"), (3 * tablas + 2) / 2);
     EXPECT_EQ(cnn->sentencias.count("RollbackTrans"), 0);
     EXPECT_EQ(cnn->con("update ").size(), 3 * tablas + 1);
 }
@@ -278,6 +281,32 @@ TEST_F(Anulacion, AGroupTheEngineRefusesToCommitIsDoneAgain) {
     EXPECT_EQ(r.registros, 3 * static_cast<long>(catalogoEsperado().size()));
     for (const prueba::ClavesEsperadas& t : catalogoEsperado()) EXPECT_EQ(marcados(t.tabla, 7), 0) << t.tabla;
     EXPECT_EQ(cnn->con("update MV_ASIENTOS ").size(), 6);  // each record twice: in the group, then alone
+}
+
+TEST_F(Anulacion, ATableCountedInAGroupTheEngineLosesIsCountedAgain) {
+    // The first group holds MV_ASIENTOS's three records, counted already, and
+    // the first of MV_ASIENTOSCCOSTO; its commit is refused, and done again
+    // alone the second record of MV_ASIENTOS fails.
+    int commits = 0;
+    cnn->rechazarCommit = [&] { return ++commits == 1; };
+    int veces = 0;
+    cnn->fallar = [&](const QString& sql) -> std::optional<ado::Error> {
+        if (sql.startsWith("update MV_ASIENTOS set") && sql.contains("rowid = 2 ") && ++veces == 2)
+            return ado::Error{"HY000", ado::hrUnspecified, "database is locked", 5, "SQLite"};
+        return std::nullopt;
+    };
+    AjustesAnulacion ajustes;
+    ajustes.registrosPorGrupo = 4;
+    ajustes.milisegundosPorGrupo = 60000;
+    const ResultadoAnulacion r = AnularTransmision(sesion, 7, QStringLiteral("T"), ajustes);
+    EXPECT_EQ(cnn->sentencias.count("RollbackTrans"), 1);
+    EXPECT_EQ(marcados("MV_ASIENTOS", 7), 1);
+    EXPECT_FALSE(r.marcada);
+    ASSERT_EQ(r.pendientes.size(), 1u);
+    EXPECT_EQ(r.pendientes[0].tabla, QStringLiteral("MV_ASIENTOS"));
+    EXPECT_EQ(r.pendientes[0].registros, 1);
+    EXPECT_EQ(r.pendientes[0].motivo, QStringLiteral("database is locked"));
+    EXPECT_EQ(r.registros, 3 * static_cast<long>(catalogoEsperado().size()) - 1);
 }
 
 TEST_F(Anulacion, ATableWithoutAKeyColumnIsAFailureAndTheOthersAreDone) {

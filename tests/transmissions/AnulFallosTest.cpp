@@ -58,7 +58,8 @@ TEST_F(AnulacionPaginaDanada, ATableThatCannotBeReadIsAFailure) {
 
     EXPECT_FALSE(r.marcada);
     EXPECT_FALSE(r.detenida);
-    ASSERT_EQ(r.pendientes.size(), 1u);
+    ASSERT_EQ(r.pendientes.size(), 1u) << r.pendientes.back().tabla.toStdString() << ": "
+                                       << r.pendientes.back().motivo.toStdString();
     EXPECT_EQ(r.pendientes[0].tabla, QStringLiteral("V_MV_CPTE"));
     EXPECT_EQ(r.pendientes[0].registros, -1);
     EXPECT_TRUE(r.pendientes[0].motivo.startsWith("no se pudo leer la tabla: database disk image is malformed"))

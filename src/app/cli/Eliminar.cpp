@@ -36,7 +36,7 @@ Comando comandoEliminar() {
         "  4  transmisión anulada, pero con registros sin valores de clave que conservan su\n"
         "     número: hay que revisarlos\n"
         "\n"
-        "La anulación confirma sus cambios por grupos: cada 5000 registros o cada medio\n"
+        "La anulación confirma sus cambios por grupos: cada 20000 registros o cada\n"
         "segundo, lo que llegue antes. Con la variable de entorno CENDRAL_ANULACION_GRUPO=N\n"
         "confirma cada N registros (N entero mayor que 0), sin contar el tiempo.\n"
         "\n"
