@@ -99,8 +99,13 @@ FrmControlCendral::FrmControlCendral(Sesion& sesion, QWidget* parent) : QWidget(
     connect(fecha_, &QLineEdit::textEdited, &logica_, &ControlCendral::setFecha);
     connect(lista_->header(), &QHeaderView::sectionClicked, &logica_, &ControlCendral::ClickColumna);
     connect(lista_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* actual) {
-        if (rellenando_ || !actual) return;
-        logica_.ClickItem(actual->data(0, kIndiceCarga).toInt());
+        if (rellenando_ || !actual || detallePendiente_) return;
+        // The detail may show a message box: it waits until the list is done
+        // with the key or click that moved it. Shown from inside that
+        // handling, the list would resume it after the box and select the
+        // wrong row (or lose the mouse button's release).
+        detallePendiente_ = true;
+        QMetaObject::invokeMethod(this, &FrmControlCendral::mostrarItemActual, Qt::QueuedConnection);
     });
     connect(&logica_, &ControlCendral::listaCambiada, this, &FrmControlCendral::mostrarLista);
     connect(&logica_, &ControlCendral::fechaCambiada, fecha_, &QLineEdit::setText);
@@ -226,7 +231,7 @@ void FrmControlCendral::mostrarLista() {
         lista_->resizeColumnToContents(c);
         lista_->setColumnWidth(c, std::max(diseno, lista_->columnWidth(c)));
     }
-    if (actual) lista_->setCurrentItem(actual);
+    if (actual) lista_->setCurrentItem(actual, 1);
     rellenando_ = false;
     ajustarAnchoLista();
 }
@@ -246,6 +251,17 @@ void FrmControlCendral::ajustarAnchoLista() {
     } else if (tamanos.value(0) < ancho) {
         division_->setSizes({ancho, std::max(1, total - ancho)});
     }
+}
+
+void FrmControlCendral::mostrarItemActual() {
+    detallePendiente_ = false;
+    const QTreeWidgetItem* actual = lista_->currentItem();
+    if (!actual) return;
+    const int indice = actual->data(0, kIndiceCarga).toInt();
+    // The row may have come back to the exchange shown (or a reload may have
+    // shown it already): then there is nothing new to show.
+    if (indice == logica_.seleccionado()) logica_.ListaRecibeFoco();
+    else logica_.ClickItem(indice);
 }
 
 void FrmControlCendral::darFocoALista() {

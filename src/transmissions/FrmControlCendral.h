@@ -49,6 +49,7 @@ private:
     void mostrarLista();
     void ajustarAnchoLista();
     void darFocoALista();
+    void mostrarItemActual();  // the detail of the list's current row
     void abrirAyuda();
     void terminar();
 
@@ -64,4 +65,5 @@ private:
     KvDbGridWidget* grilla_ = nullptr;
     QStatusBar* estado_ = nullptr;
     bool rellenando_ = false;
+    bool detallePendiente_ = false;
 };

@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QEventLoop>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -147,12 +149,73 @@ TEST_F(VentanaConDetalle, TheWindowGettingItsFocusBackShowsNoDetailAgain) {
     EXPECT_TRUE(grilla.SQL().contains("NRORECEP ='104'"));
     EXPECT_EQ(avisos(), 2);  // a new display of the reception
 
-    // Clicking another row in the list shows it.
+    // Moving to another row shows it, once the list is done with the move.
     QTreeWidget* lista = v.lvwControl();
-    for (int i = 0; i < lista->topLevelItemCount(); ++i)
-        if (lista->topLevelItem(i)->text(2) == QLatin1String("101")) lista->setCurrentItem(lista->topLevelItem(i));
+    const auto fila = [&](const char* codigo) {
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            if (lista->topLevelItem(i)->text(2) == QLatin1String(codigo)) return lista->topLevelItem(i);
+        return static_cast<QTreeWidgetItem*>(nullptr);
+    };
+    lista->setCurrentItem(fila("101"));
+    EXPECT_TRUE(grilla.SQL().contains("NRORECEP ='104'"));
+    QCoreApplication::sendPostedEvents(&v);
     EXPECT_TRUE(grilla.SQL().contains("NRO='101'"));
     EXPECT_EQ(avisos(), 2);
+}
+
+// A message box that, as a real one, runs an event loop of its own before it answers.
+struct InteraccionModal : suite::ScriptedInteraction {
+    int messageBox(const QString& text, int style, const QString& title) override {
+        QEventLoop bucle;
+        QTimer::singleShot(10, &bucle, &QEventLoop::quit);
+        bucle.exec();
+        return ScriptedInteraction::messageBox(text, style, title);
+    }
+};
+
+TEST_F(VentanaConDetalle, KeysMoveTheHighlightedRowAndTheDetailFollowsOnceTheListSettles) {
+    InteraccionModal modal;
+    Sesion otra(modal);
+    otra.carpetaPrograma = carpeta.path();
+    FrmControlCendral v(otra);
+    ASSERT_TRUE(v.Cargar(parametros()));
+    v.show();
+    pulsar(&v, Qt::Key_F9);
+    QTreeWidget* lista = v.lvwControl();
+    KvDbGrid& grilla = v.logica().KvDbGrid1();
+    const auto tecla = [&](int t) {
+        QKeyEvent e(QEvent::KeyPress, t, Qt::NoModifier);
+        QApplication::sendEvent(lista, &e);
+    };
+    const auto avisosModal = [&] {
+        int n = 0;
+        for (const suite::Shown& m : modal.messages()) n += m.title == QStringLiteral("Aviso al Usuario");
+        return n;
+    };
+    // The row highlighted is the exchange shown and the one BORRAR would delete.
+    const auto resaltada = [&] {
+        const QList<QTreeWidgetItem*> filas = lista->selectedItems();
+        return filas.size() == 1 ? filas.front()->text(2) : QStringLiteral("%1 filas").arg(filas.size());
+    };
+    ASSERT_EQ(avisosModal(), 1);  // reception 104, first in the list
+    // Down to 101 and back up to 104: its warning comes once the list has moved.
+    for (int t : {Qt::Key_Down, Qt::Key_Up}) {
+        tecla(t);
+        QCoreApplication::sendPostedEvents(&v);
+    }
+    EXPECT_EQ(avisosModal(), 2);
+    EXPECT_EQ(resaltada(), QStringLiteral("104"));
+    EXPECT_EQ(lista->currentItem()->text(2), QStringLiteral("104"));
+    EXPECT_EQ(v.logica().itemSeleccionado()->codigo(), QStringLiteral("104"));
+
+    // Several moves before the list settles: the row it settles on, shown once.
+    for (int t : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) tecla(t);
+    EXPECT_TRUE(grilla.SQL().contains("NRORECEP ='104'"));
+    QCoreApplication::sendPostedEvents(&v);
+    EXPECT_EQ(resaltada(), QStringLiteral("101"));
+    EXPECT_EQ(v.logica().itemSeleccionado()->codigo(), QStringLiteral("101"));
+    EXPECT_TRUE(grilla.SQL().contains("NRO='101'"));
+    EXPECT_EQ(avisosModal(), 2);
 }
 
 TEST_F(VentanaConDetalle, ADeletionReloadsTheListAndSaysWhatItDid) {
