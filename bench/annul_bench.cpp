@@ -276,13 +276,15 @@ bool medir(const QDir& dir, long registros, long muestra, int veces, bool binari
         return destino;
     };
     bool bien = true;
-    std::vector<double> razones;
+    std::vector<double> razones, pisos, anulaciones;
     for (int v = 1; v <= veces; ++v) {
         Medida m;
         m.piso = piso(copia("piso.db"), &m.quedanPiso);
         m.anulacion = anulacion(copia("anulacion.db"), ajustes, &m.quedanAnulacion, &m.reseteados);
         const double razon = m.anulacion / m.piso;
         razones.push_back(razon);
+        pisos.push_back(m.piso);
+        anulaciones.push_back(m.anulacion);
         std::printf("[%s %d] piso %8.1f ms (quedan %ld)   AnularTransmision %8.1f ms (%ld registros, quedan %ld)   "
                     "anulación / piso: %.2fx\n",
                     qPrintable(nombre), v, m.piso, m.quedanPiso, m.anulacion, m.reseteados, m.quedanAnulacion, razon);
@@ -297,8 +299,12 @@ bool medir(const QDir& dir, long registros, long muestra, int veces, bool binari
                         msPorRegistro * m.reseteados / m.anulacion);
         }
     }
+    // On a busy machine the best of each is the steadiest figure.
     const auto [menor, mayor] = std::minmax_element(razones.begin(), razones.end());
-    std::printf("[%s] anulación / piso en %d corridas: %.2fx a %.2fx\n", qPrintable(nombre), veces, *menor, *mayor);
+    const double mejorPiso = *std::min_element(pisos.begin(), pisos.end());
+    const double mejorAnulacion = *std::min_element(anulaciones.begin(), anulaciones.end());
+    std::printf("[%s] anulación / piso en %d corridas: %.2fx a %.2fx; la mejor de cada una: %.1f / %.1f ms = %.2fx\n",
+                qPrintable(nombre), veces, *menor, *mayor, mejorAnulacion, mejorPiso, mejorAnulacion / mejorPiso);
     return bien;
 }
 

@@ -10,8 +10,10 @@ namespace {
 
 // Only the first six keys of the catalogue locate a record.
 constexpr size_t kClavesUsadas = 6;
-// The rowid read in front of the table's own columns.
+// The rowid read in front of the table's own columns, and whether the record
+// has a key value.
 const QString kColumnaFila = QStringLiteral("CENDRAL_FILA_");
+const QString kColumnaClave = QStringLiteral("CENDRAL_CLAVE_");
 
 // SQLite's names for a rowid, unless a column of the table takes the name.
 // Empty for a view, a table WITHOUT ROWID, or one whose columns take all three.
@@ -67,20 +69,41 @@ QString UbicacionRegistros::faltaClave() const {
     return {};
 }
 
-QString UbicacionRegistros::lectura() const {
+QString UbicacionRegistros::lectura() {
     // The real table, not the restricted view a user who is not an
     // administrator reads: records hidden from the user were sent all the same.
     const QString desde = QStringLiteral(" FROM @Admin_") + tabla_ + QStringLiteral(" WHERE TRANSMISION = ") + numero_;
+    lectura_ = Lectura::Todo;
     if (fila_.isEmpty()) return QStringLiteral("SELECT *") + desde;
-    // What locates a record and what tells whether it has keys: nothing else
-    // is worth reading for each record of a large transmission.
-    const QStringList columnas = columnas_.isEmpty() ? QStringList{QStringLiteral("*")} : nombresClave(columnas_.front());
-    return QStringLiteral("SELECT ") + fila_ + QStringLiteral(" AS ") + kColumnaFila + QStringLiteral(", ") +
-           columnas.join(QStringLiteral(", ")) + desde;
+    const QString fila = QStringLiteral("SELECT ") + fila_ + QStringLiteral(" AS ") + kColumnaFila;
+    if (columnas_.isEmpty()) return fila + QStringLiteral(", *") + desde;
+    // The rowid is all that locates a record. Whether it has a key value is
+    // in doubt only when every key is of a type other than text (a text key
+    // always gives a condition, even NULL): then the engine says it in one
+    // column. Nothing else is worth reading for each record of a large
+    // transmission.
+    const QStringList nombres = nombresClave(columnas_.front());
+    ado::Recordset tipos;
+    db_.AbrirRecordset(QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) + QStringLiteral(" FROM @Admin_") +
+                           tabla_ + QStringLiteral(" WHERE 1 = 0"),
+                       tipos);
+    if (tipos.State() == ado::adStateClosed) return fila + QStringLiteral(", *") + desde;
+    bool texto = false;
+    for (int c = 0; c < tipos.FieldCount(); ++c) texto = texto || DB_Dll::ADOText(tipos.FieldInfoAt(c).type);
+    db_.CierraRecordset(tipos);
+    if (texto) {
+        lectura_ = Lectura::Fila;
+        return fila + desde;
+    }
+    lectura_ = Lectura::FilaYClave;
+    return fila + QStringLiteral(", CASE WHEN ") + nombres.join(QStringLiteral(" IS NULL AND ")) +
+           QStringLiteral(" IS NULL THEN 0 ELSE 1 END AS ") + kColumnaClave + desde;
 }
 
 QString UbicacionRegistros::prepararClaves(const ado::Recordset& rs) {
     claves_.clear();
+    // Read by rowid, the keys known present: nothing to find.
+    if (lectura_ != Lectura::Todo) return {};
     const int primera = fila_.isEmpty() ? 0 : 1;  // the table's own first column
     const QStringList nombres = nombresClave(rs.FieldCount() > primera ? rs.FieldInfoAt(primera).name : QString());
     for (const QString& nombre : nombres) {
@@ -99,7 +122,8 @@ bool UbicacionRegistros::sentencia(const ado::Recordset& rs, SentenciaAnulacion&
         // A NULL key of a type other than text takes no part in a condition:
         // a record whose keys are all such has none, and is left alone
         // wherever it is reached by keys. The same here.
-        bool conClave = false;
+        bool conClave = lectura_ == Lectura::Fila ||
+                        (lectura_ == Lectura::FilaYClave && rs.Fields(1).Value().toInt() != 0);
         for (const Clave& c : claves_) {
             const ado::Field f = rs.Fields(c.indice);
             if (!f.IsNull() || DB_Dll::ADOText(f.Type())) {

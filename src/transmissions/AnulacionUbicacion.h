@@ -28,8 +28,10 @@ public:
     // lacks; empty when it has them all, or when only the read can tell.
     QString faltaClave() const;
     // The read of the table's records of the transmission: on SQLite the
-    // rowid and the keys alone, elsewhere every column.
-    QString lectura() const;
+    // rowid, and whether the record has a key value when that can be in
+    // doubt (the key columns' types are asked of the engine first);
+    // elsewhere every column.
+    QString lectura();
     // Finds the key columns in the read `rs`; the name of a key the table
     // lacks, or empty when it has them all.
     QString prepararClaves(const ado::Recordset& rs);
@@ -52,6 +54,11 @@ private:
     bool existe_ = true;
     QString fila_;  // SQLite's name for the rowid; empty: located by keys
     QStringList columnas_;  // the table's columns, in order, when the engine's catalogue told them
+    enum class Lectura {
+        Todo,         // every column: the keys are found in the recordset
+        Fila,         // the rowid alone: every record has a key value
+        FilaYClave,   // the rowid, and in field 1 whether the record has a key value
+    } lectura_ = Lectura::Todo;
     std::vector<Clave> claves_;
     QString inicio_;  // "update T set transmision = 0 "
     QString fin_;     // " AND transmision = n"

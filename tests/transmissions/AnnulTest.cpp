@@ -58,10 +58,11 @@ TEST_F(Anulacion, ResetsEveryRecordOfTheTransmissionAndMarksIt) {
     EXPECT_TRUE(cnn->conValores.empty());
     EXPECT_EQ(cnn->con("DELETE AUX_MV_APLICACION_TR").size(), 2);
     EXPECT_TRUE(cnn->sentencias.contains("DELETE AUX_MV_APLICACION_TR WHERE IDAPLICACION=101 AND TRANSMISION = 7"));
-    // The rowid and the first six keys are all it reads of each record.
-    EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT rowid AS CENDRAL_FILA_, CUENTA, SECUENCIA, TC, SUCURSAL, NUMERO, "
-                                         "LETRA FROM MV_ASIENTOS WHERE TRANSMISION = 7"));
-    EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT rowid AS CENDRAL_FILA_, ID FROM MV_ASIENTOSCCOSTO WHERE TRANSMISION = 7"));
+    // The rowid is all it reads of each record; and whether it has a key
+    // value, when its keys are none of them text (a text key always has one).
+    EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT rowid AS CENDRAL_FILA_ FROM MV_ASIENTOS WHERE TRANSMISION = 7"));
+    EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT rowid AS CENDRAL_FILA_, CASE WHEN ID IS NULL THEN 0 ELSE 1 END AS "
+                                         "CENDRAL_CLAVE_ FROM MV_ASIENTOSCCOSTO WHERE TRANSMISION = 7"));
     EXPECT_TRUE(cnn->sentencias.contains("Abrir SELECT * FROM AUX_MV_APLICACION_TR WHERE TRANSMISION = 7"));
     EXPECT_FALSE(cnn->sentencias.filter("MV_APLICACION set").size());
     // What is left with the number is counted after each table.
