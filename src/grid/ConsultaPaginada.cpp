@@ -36,6 +36,60 @@ QString sinCorchetes(const QString& nombre) {
     return t;
 }
 
+// Whether an OR stands in `condicion` outside parentheses, quotes, bracketed
+// names and comments. AND binds tighter than OR, so a condition joined after
+// such a text with AND would narrow its last alternative only.
+bool tieneOrSuelto(const QString& condicion) {
+    auto letra = [&](qsizetype i) {
+        if (i < 0 || i >= condicion.size()) return false;
+        const QChar c = condicion.at(i);
+        return esLetraDeNombre(c) || c == QLatin1Char('#') || c == QLatin1Char('$');
+    };
+    int parentesis = 0;
+    QString cierre;  // what ends the quoted text, bracketed name or comment being read
+    for (qsizetype i = 0; i < condicion.size(); ++i) {
+        const QChar c = condicion.at(i);
+        if (!cierre.isEmpty()) {
+            if (condicion.mid(i, cierre.size()) == cierre) {
+                i += cierre.size() - 1;
+                cierre.clear();
+            }
+            continue;
+        }
+        const QString par = condicion.mid(i, 2);
+        if (c == QLatin1Char('[')) {
+            cierre = QStringLiteral("]");
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            cierre = c;
+        } else if (par == QStringLiteral("--")) {
+            cierre = QStringLiteral("\n");
+        } else if (par == QStringLiteral("/*")) {
+            cierre = QStringLiteral("*/");
+            ++i;
+        } else if (c == QLatin1Char('(')) {
+            ++parentesis;
+        } else if (c == QLatin1Char(')')) {
+            --parentesis;
+        } else if (parentesis <= 0 && par.compare(QStringLiteral("OR"), Qt::CaseInsensitive) == 0 && !letra(i - 1) &&
+                   !letra(i + 2)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// `texto` with the condition after its first WHERE put in parentheses when an
+// OR stands loose in it, so that whatever is joined after it applies to the
+// whole condition. Any other condition is left exactly as written.
+QString agruparCondicion(const QString& texto) {
+    const qsizetype w = indexOfNoCase(texto, QStringLiteral("WHERE"));
+    if (w < 0) return texto;
+    const qsizetype desde = w + 5;
+    const QString condicion = texto.mid(desde);
+    if (!tieneOrSuelto(condicion)) return texto;
+    return texto.left(desde) + QStringLiteral(" (") + condicion.trimmed() + QStringLiteral(") ");
+}
+
 // One term of an ORDER BY list: where its expression starts in the clause,
 // and the expression without its direction.
 struct TerminoOrden {
@@ -173,7 +227,8 @@ QString clausulaWhere(const QString& sql, const QString& filtro) {
     const qsizetype w = indexOfNoCase(sql, QStringLiteral("WHERE"));
     if (w < 0) return hayFiltro ? QStringLiteral(" where ") + filtro : QString();
     const qsizetype ob = indexOfNoCase(sql, QStringLiteral("ORDER BY"));
-    QString clausula = ob > w ? sql.mid(w, ob - w) : sql.mid(w);
+    // Grouped even without a search: the page's own condition appends it after the excluded keys.
+    QString clausula = agruparCondicion(ob > w ? sql.mid(w, ob - w) : sql.mid(w));
     if (hayFiltro) clausula += QStringLiteral(" AND ") + filtro;
     return clausula;
 }
@@ -286,8 +341,9 @@ QString sentenciaSonda(const QString& sql) {
 }
 
 QString sentenciaConteo(const QString& sql, const QString& filtro, bool oracle) {
-    const QString cuerpo = sinOrderBy(sql);
-    const QString condicion = filtro.trimmed().isEmpty()
+    const bool hayFiltro = !filtro.trimmed().isEmpty();
+    const QString cuerpo = hayFiltro ? agruparCondicion(sinOrderBy(sql)) : sinOrderBy(sql);
+    const QString condicion = !hayFiltro
                                   ? QString()
                                   : (containsNoCase(sql, QStringLiteral("Where")) ? QStringLiteral(" and ")
                                                                                   : QStringLiteral(" where ")) +
@@ -313,9 +369,25 @@ QString columnaFecha(const QString& nombre, int formato, bool minusculas) {
 
 QString condicionTexto(const QString& expresion, const QString& texto, bool oracle) {
     const QString comoTexto = QStringLiteral("CONVERT(") + QLatin1String(kTipoTexto) + QLatin1Char(',') + expresion + QLatin1Char(')');
-    const QString patron = QStringLiteral("'%") + suite::sqlQuote(texto) + QStringLiteral("%'");
-    if (oracle) return QStringLiteral(" UPPER(") + comoTexto + QStringLiteral(") LIKE UPPER(") + patron + QLatin1Char(')');
-    return QLatin1Char(' ') + comoTexto + QStringLiteral(" LIKE ") + patron;
+    // The typed text is looked for as typed: its LIKE wildcards are escaped.
+    // Oracle's LIKE has no "[" set, and refuses an escape before anything but
+    // a wildcard or the escape character itself.
+    const QString especiales = oracle ? QStringLiteral("%_") : QStringLiteral("%_[");
+    const QChar escape = QLatin1Char(kEscapeLike);
+    QString literal;
+    bool escapado = false;
+    for (const QChar c : texto) {
+        if (c == escape || especiales.contains(c)) {
+            literal += escape;
+            escapado = true;
+        }
+        literal += c;
+    }
+    const QString patron = QStringLiteral("'%") + suite::sqlQuote(literal) + QStringLiteral("%'");
+    const QString clausulaEscape = escapado ? QStringLiteral(" ESCAPE '") + escape + QLatin1Char('\'') : QString();
+    if (oracle)
+        return QStringLiteral(" UPPER(") + comoTexto + QStringLiteral(") LIKE UPPER(") + patron + QLatin1Char(')') + clausulaEscape;
+    return QLatin1Char(' ') + comoTexto + QStringLiteral(" LIKE ") + patron + clausulaEscape;
 }
 
 // ---- ordering clause ----

@@ -43,7 +43,9 @@ private:
 QString tablaConsulta(const QString& sql);
 QString tablaPagina(const QString& sql);
 
-// The statement's own WHERE clause (up to its ORDER BY) joined with the search condition.
+// The statement's own WHERE clause (up to its ORDER BY) joined with the search
+// condition. A condition with an OR outside parentheses is put in parentheses
+// ("WHERE (a OR b) "), as conditions are appended to it here and in the page.
 QString clausulaWhere(const QString& sql, const QString& filtro);
 
 // Select list of the outer query: CamposSel (or Campos when it is empty) with
@@ -90,6 +92,7 @@ QString sentenciaSonda(const QString& sql);
 // key twice once the grid has appended it, must not reach a derived table
 // (SQL Server refuses two columns of one name there). A statement whose rows
 // depend on its select list (DISTINCT, TOP) is counted as a derived table.
+// With a search, a statement's condition with a loose OR is put in parentheses.
 QString sentenciaConteo(const QString& sql, const QString& filtro, bool oracle);
 
 // The text type of every conversion the grid writes: without a length
@@ -101,10 +104,22 @@ inline constexpr char kTipoTexto[] = "NVARCHAR(4000)";
 // statement after a column choice writes it, with `minusculas`).
 QString columnaFecha(const QString& nombre, int formato, bool minusculas = false);
 
+// The escape character of a search's LIKE pattern. ESCAPE is read alike by
+// SQL Server, Oracle and SQLite; SQL Server's "[%]" is its own.
+inline constexpr char kEscapeLike = '!';
+
 // The search condition " CONVERT(NVARCHAR(4000),e) LIKE '%texto%'": the
 // column's whole text. On Oracle the comparison is made in upper case, as
-// SQL Server's usual collation ignores case. The text's quotes are doubled.
+// SQL Server's usual collation ignores case. The text's quotes are doubled;
+// when it holds a LIKE wildcard ("%", "_", and "[" but on Oracle) or the
+// escape character, each is preceded by "!" and " ESCAPE '!'" follows, so
+// that the text is found as typed.
 QString condicionTexto(const QString& expresion, const QString& texto, bool oracle);
+
+// The condition of an all-fields search in which no column can hold the text
+// (date columns alone, and a text that is no date): it finds no row, as a
+// search without a match, and is valid on every engine, unlike " () ".
+inline constexpr char kCondicionSinColumnas[] = " (1=0) ";
 
 // The ordering clause for `ordenSent` (0 natural, 1 Asc, 2 Desc, 3 keep) and
 // `order` (1 one column, 2 several) on column expression `f`.

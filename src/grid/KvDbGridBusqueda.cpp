@@ -103,7 +103,7 @@ void KvDbGrid::search() {
                     }
                     separador = QStringLiteral(" or ");
                 }
-                condicion += QStringLiteral(") ");
+                condicion = separador.isEmpty() ? QLatin1String(kvgrid::kCondicionSinColumnas) : condicion + QStringLiteral(") ");
             } else {
                 const QString e =
                     mapaAlias_.expresionSql(QLatin1Char('[') + cboFiltroCampo_.texto + QLatin1Char(']'), enOracle);

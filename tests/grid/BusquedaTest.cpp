@@ -45,9 +45,9 @@ TEST_F(GrillaPrueba, SearchOneFieldAndNarrowFurther) {
     grid->chooseSearchField(posicion(*grid, "Tabla"));
     grid->setSearchText("TABLA_1");
     grid->search();
-    const QString primera = QStringLiteral(" CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%TABLA_1%'");
+    const QString primera = QStringLiteral(" CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%TABLA!_1%' ESCAPE '!'");
     EXPECT_EQ(grid->FiltroBusqueda(), primera);
-    EXPECT_EQ(grid->TotalRegistros(), 100);  // TABLA_1xx ("_" is any letter for LIKE)
+    EXPECT_EQ(grid->TotalRegistros(), 100);  // TABLA_1xx
 
     grid->chooseSearchField(posicion(*grid, "Transmision"));
     grid->setSearchText("5");
@@ -267,5 +267,103 @@ TEST_F(GrillaPrueba, PagesOfADateColumnAreInDateOrder) {
         for (qsizetype i = 1; i < fechas.size(); ++i)
             EXPECT_TRUE(asc ? fechas[i - 1] < fechas[i] : fechas[i - 1] > fechas[i])
                 << fechas[i - 1].toString(Qt::ISODate).toStdString() << " / " << fechas[i].toString(Qt::ISODate).toStdString();
+    }
+}
+
+// A statement whose condition has an OR at its top: the search narrows the
+// whole condition, not its last alternative, and the pages still split the
+// statement's rows once each.
+TEST_F(GrillaPrueba, SearchNarrowsAStatementWithAnOr) {
+    const QString sql = QStringLiteral("SELECT Tabla, Registros FROM MV_TRANSMISIONESLOG WHERE NRO=6 OR Registros < 5");
+    cargar(sql, 10);
+    EXPECT_EQ(grid->TotalRegistros(), 24);  // 251..270, and 1..4
+    QStringList claves;
+    for (long p = 1; p <= grid->UltimaPagina(); ++p) {
+        grid->choosePage(static_cast<int>(p - 1));
+        claves += columna(3);
+    }
+    EXPECT_EQ(claves.size(), 24);
+    EXPECT_EQ(QSet<QString>(claves.begin(), claves.end()).size(), 24) << claves.join(' ').toStdString();
+
+    grid->setFind(2);
+    grid->chooseSearchField(posicion(*grid, "Tabla"));
+    grid->setSearchText("TABLA_00");
+    grid->search();
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    EXPECT_EQ(grid->TotalRegistros(), 4);
+    EXPECT_EQ(columna(1), QStringList({"TABLA_001", "TABLA_002", "TABLA_003", "TABLA_004"}));
+    EXPECT_EQ(grid->UltimaPagina(), 1);
+
+    // The same in every column at once.
+    grid->toolbarButton("ACTUALIZAR");
+    grid->chooseSearchField(0);
+    grid->setSearchText("26");
+    grid->search();
+    EXPECT_EQ(grid->TotalRegistros(), 10);  // TABLA_260..269 (Registros the same)
+    QStringList tablas;
+    for (long p = 1; p <= grid->UltimaPagina(); ++p) {
+        grid->choosePage(static_cast<int>(p - 1));
+        tablas += columna(1);
+    }
+    EXPECT_EQ(tablas.size(), 10);
+    for (const QString& t : tablas) EXPECT_TRUE(t.startsWith("TABLA_26")) << t.toStdString();
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+}
+
+// "Todos" over date columns alone with a text that is no date: no column can
+// hold it, so nothing is found, as for any search without a match.
+TEST_F(GrillaPrueba, SearchAllFieldsWithoutASearchableColumnFindsNothing) {
+    cargar("SELECT Fecha FROM MV_TRANSMISIONESLOG", 100);
+    ASSERT_EQ(grid->TotalRegistros(), 270);
+    grid->setFind(2);
+    grid->chooseSearchField(0);
+    grid->setSearchText("abc");
+    grid->search();
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    EXPECT_EQ(grid->avisoBusqueda(), "La búsqueda no encontró registros");
+    EXPECT_EQ(grid->FiltroBusqueda(), "");
+    EXPECT_EQ(grid->TotalRegistros(), 270);
+    EXPECT_EQ(g().Rows(), 101);
+
+    // A date is still searched in the date column.
+    grid->setSearchText("15/01/2024");
+    grid->search();
+    EXPECT_EQ(grid->avisoBusqueda(), "");
+    EXPECT_EQ(grid->TotalRegistros(), 10);  // i % 28 == 14, up to 270
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+}
+
+// LIKE's wildcards typed in a search are looked for as typed.
+TEST_F(GrillaPrueba, SearchFindsWildcardCharactersAsTyped) {
+    archivo.exec({"CREATE TABLE ARTICULOS (ID INTEGER PRIMARY KEY, Nombre VARCHAR(20), Alta DATE)",
+                  "INSERT INTO ARTICULOS VALUES (1, '10% dto', '2024-01-01'), (2, '100 dto', '2024-01-01'), "
+                  "(3, 'A_B', '2024-01-01'), (4, 'AXB', '2024-01-01'), (5, '[x]', '2024-01-01'), (6, 'x', '2024-01-01'), "
+                  "(7, 'fin!', '2024-01-01'), (8, 'fin', '2024-01-01'), (9, 'a!%b', '2024-01-01'), (10, 'a!xb', '2024-01-01')"});
+    struct Caso {
+        const char* texto;
+        QStringList nombres;  // empty: nothing found, every row shown
+    };
+    const Caso casos[] = {
+        {"10%", {"10% dto"}}, {"A_B", {"A_B"}},   {"a_b", {"A_B"}},   {"[x]", {"[x]"}}, {"[", {"[x]"}},
+        {"fin!", {"fin!"}},   {"!%", {"a!%b"}},   {"%", {"10% dto", "a!%b"}}, {"_", {"A_B"}}, {"%%", {}},
+        {"dto", {"10% dto", "100 dto"}},
+    };
+    for (const char* campo : {"Nombre", "Todos"}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(campo) + " " + c.texto);
+            cargar("SELECT Nombre, Alta FROM ARTICULOS");
+            grid->setFind(2);
+            grid->chooseSearchField(posicion(*grid, campo));
+            grid->setSearchText(QString::fromUtf8(c.texto));
+            grid->search();
+            EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+            if (c.nombres.isEmpty()) {
+                EXPECT_EQ(grid->avisoBusqueda(), "La búsqueda no encontró registros");
+                EXPECT_EQ(grid->TotalRegistros(), 10);
+            } else {
+                EXPECT_EQ(grid->avisoBusqueda(), "");
+                EXPECT_EQ(columna(1), c.nombres) << grid->ultimaSentencia().toStdString();
+            }
+        }
     }
 }

@@ -69,6 +69,54 @@ TEST(ConsultaPaginada, WhereClause) {
     EXPECT_EQ(clausulaWhere("SELECT * FROM T where A=1 order by B ", ""), "where A=1 ");
 }
 
+// A condition joined after an OR that stands loose would narrow its last
+// alternative only: such a condition is put in parentheses, any other is kept
+// as written.
+TEST(ConsultaPaginada, WhereClauseGroupsALooseOr) {
+    const QString x = QStringLiteral(" CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%A%'");
+    struct Caso {
+        const char* sql;
+        const char* sinFiltro;  // the clause without a search; with one, " AND " + x follows
+    };
+    const Caso casos[] = {
+        {"SELECT * FROM T WHERE A=1 OR B=2 ", "WHERE (A=1 OR B=2) "},
+        {"SELECT * FROM T where A=1 or B=2 order by C ", "where (A=1 or B=2) "},
+        {"SELECT * FROM T WHERE A=1 AND B=2 OR\nC=3 ", "WHERE (A=1 AND B=2 OR\nC=3) "},
+        {"SELECT * FROM T WHERE (A=1)OR(B=2)", "WHERE ((A=1)OR(B=2)) "},
+        // No loose OR: inside parentheses, quotes, brackets, comments or a name.
+        {"SELECT * FROM T WHERE (A=1 OR B=2) AND C=3 ", "WHERE (A=1 OR B=2) AND C=3 "},
+        {"SELECT * FROM T WHERE A='x or y' ", "WHERE A='x or y' "},
+        {"SELECT * FROM T WHERE A='it''s or' ", "WHERE A='it''s or' "},
+        {"SELECT * FROM T WHERE [A or B]=1 AND \"C OR\"=2 ", "WHERE [A or B]=1 AND \"C OR\"=2 "},
+        {"SELECT * FROM T WHERE ORDEN=1 AND COLOR=2 AND OR_1=3 AND X_OR=4 ", "WHERE ORDEN=1 AND COLOR=2 AND OR_1=3 AND X_OR=4 "},
+        {"SELECT * FROM T WHERE A=1 /* or B=2 */ AND C=3 ", "WHERE A=1 /* or B=2 */ AND C=3 "},
+        {"SELECT * FROM T WHERE A IN (SELECT B FROM U WHERE C=1 OR D=2) ", "WHERE A IN (SELECT B FROM U WHERE C=1 OR D=2) "},
+    };
+    for (const Caso& c : casos) {
+        const QString sinFiltro = QString::fromUtf8(c.sinFiltro);
+        EXPECT_EQ(clausulaWhere(QString::fromUtf8(c.sql), ""), sinFiltro) << c.sql;
+        EXPECT_EQ(clausulaWhere(QString::fromUtf8(c.sql), x), sinFiltro + " AND " + x) << c.sql;
+    }
+}
+
+// The page's own condition repeats the statement's after the excluded keys:
+// grouped, it keeps the page within the statement's rows.
+TEST(ConsultaPaginada, PageClauseKeepsALooseOrGrouped) {
+    const QString sql = QStringLiteral("SELECT Tabla FROM T WHERE A=1 OR B=2  ");
+    const QString x = QStringLiteral(" CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%A%'");
+    for (const QString& filtro : {QString(), x}) {
+        const QString w = clausulaWhere(sql, filtro);
+        DatosPagina d{sql, "ID", 10, 2, w, "", filtro, false};
+        const QString propia = filtro.isEmpty() ? QString() : " and " + x;
+        EXPECT_EQ(clausulaPagina(d), " FROM (SELECT TOP 10 *  FROM T WHERE ID NOT IN (SELECT TOP 10 ID FROM T " + w +
+                                         "  Order by ID) " + propia + " and (A=1 OR B=2)   Order by ID) AS Paginacion ");
+        DatosPagina o{sql, "ID", 10, 2, w, "", filtro, true};
+        EXPECT_TRUE(clausulaPagina(o).contains("AS FILA_PAGINA FROM T WHERE (A=1 OR B=2) " +
+                                               QString(filtro.isEmpty() ? "" : " AND " + x) + ") WHERE FILA_PAGINA > 10"))
+            << clausulaPagina(o).toStdString();
+    }
+}
+
 TEST(ConsultaPaginada, OuterFieldListSelectsAliasedColumnsByTheirExpression) {
     MapaAlias m;
     m.construir(kDetalle);
@@ -207,6 +255,32 @@ TEST(ConsultaPaginada, TextSearchCondition) {
     EXPECT_EQ(condicionTexto("Nro", "ab", true), " UPPER(CONVERT(NVARCHAR(4000),Nro)) LIKE UPPER('%ab%')");
 }
 
+// LIKE's wildcards in the typed text are escaped, so it is found as typed;
+// a text without them keeps the plain pattern.
+TEST(ConsultaPaginada, TextSearchEscapesWildcards) {
+    struct Caso {
+        const char* texto;
+        const char* sqlServer;  // the pattern, then " ESCAPE '!'" when it holds an escape
+        const char* oracle;
+    };
+    const Caso casos[] = {
+        {"10%", "'%10!%%' ESCAPE '!'", "UPPER('%10!%%') ESCAPE '!'"},
+        {"A_B", "'%A!_B%' ESCAPE '!'", "UPPER('%A!_B%') ESCAPE '!'"},
+        // Oracle's LIKE reads "[" as itself, and refuses an escape before it.
+        {"[X]", "'%![X]%' ESCAPE '!'", "UPPER('%[X]%')"},
+        {"hola!", "'%hola!!%' ESCAPE '!'", "UPPER('%hola!!%') ESCAPE '!'"},
+        {"50%_d'x[", "'%50!%!_d''x![%' ESCAPE '!'", "UPPER('%50!%!_d''x[%') ESCAPE '!'"},
+        {"TABLA 1", "'%TABLA 1%'", "UPPER('%TABLA 1%')"},
+    };
+    for (const Caso& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        EXPECT_EQ(condicionTexto("[Tabla]", texto, false), " CONVERT(NVARCHAR(4000),[Tabla]) LIKE " + QString::fromUtf8(c.sqlServer))
+            << c.texto;
+        EXPECT_EQ(condicionTexto("Tabla", texto, true), " UPPER(CONVERT(NVARCHAR(4000),Tabla)) LIKE " + QString::fromUtf8(c.oracle))
+            << c.texto;
+    }
+}
+
 // Counting reads the statement's FROM and conditions, never its select list:
 // with the key appended twice a derived table fails on SQL Server.
 TEST(ConsultaPaginada, CountStatement) {
@@ -228,6 +302,11 @@ TEST(ConsultaPaginada, CountStatement) {
         {"SELECT DISTINCT Tabla FROM T WHERE A=1 ", x, false,
          "SELECT COUNT(*) AS TOTAL FROM (SELECT DISTINCT Tabla FROM T WHERE A=1  and " + x + ") AS CUENTA"},
         {"select top 10 * from T order by A", "", true, "SELECT COUNT(*) AS TOTAL FROM (select top 10 * from T) CUENTA"},
+        // A loose OR is grouped before the search is joined to it.
+        {"SELECT A FROM T WHERE B=1 OR C=2 ORDER BY A", x, false, "SELECT COUNT(*) AS TOTAL FROM T WHERE (B=1 OR C=2)  and " + x},
+        {"SELECT A FROM T WHERE B=1 OR C=2 ", "", false, "SELECT COUNT(*) AS TOTAL FROM T WHERE B=1 OR C=2"},
+        {"SELECT DISTINCT A FROM T WHERE B=1 OR C=2", x, true,
+         "SELECT COUNT(*) AS TOTAL FROM (SELECT DISTINCT A FROM T WHERE (B=1 OR C=2)  and " + x + ") CUENTA"},
     };
     for (const Caso& c : casos) EXPECT_EQ(sentenciaConteo(c.sql, c.filtro, c.oracle), c.conteo) << c.sql.toStdString();
 }

@@ -229,6 +229,77 @@ TEST_F(GrillaMotores, OracleFindsBareNamesOutsideAscii) {
         << enviadas.join("\n").toStdString();
 }
 
+// A search on a statement whose condition has an OR: the condition is
+// grouped wherever something follows it, and the typed wildcards are escaped
+// in the form both engines read (Oracle's LIKE takes "[" as itself).
+TEST_F(GrillaMotores, SearchOnAStatementWithAnOrAndWildcards) {
+    const QString sql = QStringLiteral(
+        "SELECT Nro as Transmision, Tabla, TC, Fecha, Registros, Importe FROM MV_TRANSMISIONESLOG WHERE NRO='5' OR TIPO='R'");
+    const QString grupo = QStringLiteral("(NRO='5' OR TIPO='R')");
+
+    conectar(kSqlServer, false);
+    cargar(sql);
+    QStringList enviadas = abiertas();
+    ASSERT_EQ(enviadas.size(), 3);
+    EXPECT_EQ(enviadas[1], "SELECT COUNT(*) AS TOTAL FROM MV_TRANSMISIONESLOG WHERE NRO='5' OR TIPO='R'");
+    EXPECT_TRUE(enviadas[2].contains("  Order by ID)  and " + grupo + "   Order by ID) AS Paginacion WHERE " + grupo + "   Order by"))
+        << enviadas[2].toStdString();
+
+    buscar("Tabla", "10%_[");
+    const QString x = QStringLiteral(" CONVERT(NVARCHAR(4000),[Tabla]) LIKE '%10!%!_![%' ESCAPE '!'");
+    EXPECT_EQ(grid->FiltroBusqueda(), x);
+    enviadas = abiertas();
+    ASSERT_EQ(enviadas.size(), 2);
+    EXPECT_EQ(enviadas[0], "SELECT COUNT(*) AS TOTAL FROM MV_TRANSMISIONESLOG WHERE " + grupo + "  and " + x);
+    const QString w = "WHERE " + grupo + "  AND " + x;
+    EXPECT_EQ(enviadas[1],
+              "SELECT  [Nro] as [Transmision], [Tabla], [TC], CONVERT(NVARCHAR(4000),[Fecha],103) AS [Fecha], [Registros], "
+              "[Importe], ID  FROM (SELECT TOP 100 *  FROM MV_TRANSMISIONESLOG WHERE ID NOT IN (SELECT TOP 0 ID FROM "
+              "MV_TRANSMISIONESLOG " +
+                  w + "  Order by ID)  and " + x + " and " + grupo + "   Order by ID) AS Paginacion " + w +
+                  "  Order by Paginacion.ID");
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+
+    conectar(kOracle, true);
+    cargar(sql);
+    abiertas();
+    buscar("TABLA", "10%_[");
+    EXPECT_EQ(grid->FiltroBusqueda(), " UPPER(CONVERT(NVARCHAR(4000),[TABLA])) LIKE UPPER('%10!%!_[%') ESCAPE '!'");
+    enviadas = abiertas();
+    ASSERT_EQ(enviadas.size(), 2);
+    EXPECT_EQ(enviadas[0], "SELECT COUNT(*) AS TOTAL FROM MV_TRANSMISIONESLOG WHERE " + grupo +
+                               "  and  UPPER(TO_CHAR(TABLA)) LIKE UPPER('%10!%!_[%') ESCAPE '!'");
+    EXPECT_TRUE(grid->ultimaSentencia().contains("ROW_NUMBER() OVER (Order by ID) AS FILA_PAGINA FROM MV_TRANSMISIONESLOG WHERE " +
+                                                 grupo + "  AND " + grid->FiltroBusqueda() + ") WHERE FILA_PAGINA > 0"))
+        << grid->ultimaSentencia().toStdString();
+    EXPECT_TRUE(grid->ultimaSentencia().endsWith(")  Paginacion WHERE " + grupo + "  AND " + grid->FiltroBusqueda() +
+                                                 "  Order by Paginacion.ID"))
+        << grid->ultimaSentencia().toStdString();
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+}
+
+// "Todos" over a date column alone with a text that is no date: a condition
+// that holds for no row, which both engines take.
+TEST_F(GrillaMotores, SearchAllFieldsWithoutASearchableColumn) {
+    for (const auto& [cadena, oracle] : {std::pair{kSqlServer, false}, std::pair{kOracle, true}}) {
+        SCOPED_TRACE(oracle);
+        conectar(cadena, oracle);
+        const QString vence = oracle ? QStringLiteral("VENCE") : QStringLiteral("Vence");
+        rec->resultados.insert(rec->resultados.begin(),
+                               {{QStringLiteral("Vence FROM"), {{{vence, ado::adDBTimeStamp, 16}, {QStringLiteral("ID"), ado::adInteger, 4}}, {}}},
+                                {QStringLiteral("Paginacion"),
+                                 {{{vence, ado::adVarWChar, 10}, {QStringLiteral("ID"), ado::adInteger, 4}}, {{"02/01/2024", 1}}}}});
+        cargar(QStringLiteral("SELECT Vence FROM VENCIMIENTOS"));
+        abiertas();
+        buscar("Todos", "abc");
+        EXPECT_EQ(grid->FiltroBusqueda(), " (1=0) ");
+        const QStringList enviadas = abiertas();
+        ASSERT_FALSE(enviadas.isEmpty());
+        EXPECT_EQ(enviadas[0], "SELECT COUNT(*) AS TOTAL FROM VENCIMIENTOS   where  (1=0)");
+        EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join("\n").toStdString();
+    }
+}
+
 // An unknown column makes the page statement fail: on Oracle with ORA-00904,
 // as on SQL Server with 207, the grid shows the whole result instead.
 TEST_F(GrillaMotores, UnknownColumnShowsTheWholeResultOnBothEngines) {

@@ -53,6 +53,9 @@ const Sentencia kSentencias[] = {
      "[Transmision], [Tabla], [TC], CONVERT(NVARCHAR(4000),[Fecha],103) AS [Fecha], [Registros], [Importe], ID"},
     {"SELECT Tabla, Fecha, Registros FROM MV_TRANSMISIONESLOG WHERE Importe > 3 ORDER BY Fecha DESC  ",
      "[Tabla], [Fecha], [Registros], ID"},
+    // An OR at the top of the condition, which the page appends to the excluded keys.
+    {"SELECT Tabla, Fecha, Registros FROM MV_TRANSMISIONESLOG WHERE TIPO='R' OR Importe > 20  ",
+     "[Tabla], [Fecha], [Registros], ID"},
 };
 
 // An ordering as the grid builds it: successive clicks (OrdenSent, Order, column).
