@@ -62,6 +62,7 @@ Engine engineOfDbms(const QString& dbms, Engine fallback) {
     if (dbms.contains(u"sqlite", Qt::CaseInsensitive)) return Engine::Sqlite;
     if (dbms.contains(u"sql server", Qt::CaseInsensitive)) return Engine::SqlServer;
     if (dbms.contains(u"oracle", Qt::CaseInsensitive)) return Engine::Oracle;
+    if (dbms.contains(u"postgres", Qt::CaseInsensitive)) return Engine::Postgres;
     return fallback;
 }
 

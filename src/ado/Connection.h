@@ -20,7 +20,7 @@ namespace detail {
 struct Fetched;
 }
 
-enum class Engine { None, SqlServer, Oracle, Sqlite, OtherOdbc };
+enum class Engine { None, SqlServer, Oracle, Sqlite, OtherOdbc, Postgres };
 
 enum CursorLocation : long { adUseServer = 2, adUseClient = 3 };
 enum SchemaEnum : int { adSchemaColumns = 4, adSchemaTables = 20 };

@@ -82,8 +82,34 @@ Engine engineOfDriver(const QString& driver) {
     if (d.contains(u"sqlite")) return Engine::Sqlite;
     if (d.contains(u"freetds") || d.contains(u"sql server") || d.contains(u"sql native")) return Engine::SqlServer;
     if (d.contains(u"oracle")) return Engine::Oracle;
+    if (d.contains(u"postgres")) return Engine::Postgres;
     return Engine::OtherOdbc;
 }
+
+// "pg:HOST[:PORT]" (the prefix in any case) as host and port; the port is
+// PostgreSQL's own when none is written. A host in brackets may hold colons.
+std::optional<std::pair<QString, QString>> postgresServer(const QString& server) {
+    const QString s = server.trimmed();
+    if (!s.startsWith(u"pg:", Qt::CaseInsensitive)) return std::nullopt;
+    QString host = s.mid(3).trimmed();
+    QString port = QStringLiteral("5432");
+    const qsizetype colon = host.lastIndexOf(u':');
+    const qsizetype bracket = host.lastIndexOf(u']');
+    if (colon > bracket) {
+        bool ok = false;
+        const int n = host.mid(colon + 1).trimmed().toInt(&ok);
+        if (ok && n > 0 && n < 65536) {
+            port = QString::number(n);
+            host = host.left(colon).trimmed();
+        }
+    }
+    if (host.startsWith(u'[') && host.endsWith(u']')) host = host.mid(1, host.size() - 2);
+    if (host.isEmpty()) host = QStringLiteral("localhost");
+    return std::make_pair(host, port);
+}
+
+// Booleans come back as SQL_BIT (ADO's adBoolean), not as the text '1'/'0'.
+const QString kPostgresOptions = QStringLiteral("BoolsAsChar=0;");
 
 int loginTimeoutOf(const Pairs& pairs) {
     const auto v = find(pairs, {"Connect Timeout", "Connection Timeout", "LoginTimeout", "Login Timeout"});
@@ -100,9 +126,11 @@ DriverSettings& DriverSettings::instance() {
         const QString sqlServer = qEnvironmentVariable("CENDRAL_ODBC_SQLSERVER");
         const QString extra = qEnvironmentVariable("CENDRAL_ODBC_SQLSERVER_EXTRA");
         const QString oracle = qEnvironmentVariable("CENDRAL_ODBC_ORACLE");
+        const QString postgres = qEnvironmentVariable("CENDRAL_ODBC_POSTGRES");
         if (!sqlServer.isEmpty()) s.sqlServerOdbcDriver = sqlServer;
         if (qEnvironmentVariableIsSet("CENDRAL_ODBC_SQLSERVER_EXTRA")) s.sqlServerExtra = extra;
         if (!oracle.isEmpty()) s.oracleOdbcDriver = oracle;
+        if (!postgres.isEmpty()) s.postgresOdbcDriver = postgres;
         return s;
     }();
     return settings;
@@ -141,6 +169,14 @@ DriverTarget mapConnectionString(const QString& connectionString, const DriverSe
             t.qtDriver = QStringLiteral("QSQLITE");
             t.databaseName = database;
             t.engine = Engine::Sqlite;
+            return t;
+        }
+        if (const auto pg = postgresServer(server)) {
+            t.qtDriver = QStringLiteral("QODBC");
+            t.engine = Engine::Postgres;
+            t.databaseName = u"DRIVER={"_s + settings.postgresOdbcDriver + u"};Server="_s + odbcValue(pg->first) +
+                             u";Port="_s + pg->second + u";Database="_s + odbcValue(database) + u";Uid="_s +
+                             odbcValue(t.user) + u";Pwd="_s + odbcValue(t.password) + u';' + kPostgresOptions;
             return t;
         }
         t.qtDriver = QStringLiteral("QODBC");

@@ -11,8 +11,9 @@ struct DriverSettings {
     QString sqlServerOdbcDriver = QStringLiteral("FreeTDS");
     QString sqlServerExtra = QStringLiteral("TDS_Version=7.4;");
     QString oracleOdbcDriver = QStringLiteral("Oracle 19 ODBC driver");
-    // Read once from the environment: CENDRAL_ODBC_SQLSERVER, CENDRAL_ODBC_SQLSERVER_EXTRA
-    // and CENDRAL_ODBC_ORACLE replace the defaults above when set.
+    QString postgresOdbcDriver = QStringLiteral("PostgreSQL Unicode");
+    // Read once from the environment: CENDRAL_ODBC_SQLSERVER, CENDRAL_ODBC_SQLSERVER_EXTRA,
+    // CENDRAL_ODBC_ORACLE and CENDRAL_ODBC_POSTGRES replace the defaults above when set.
     static DriverSettings& instance();
 };
 
@@ -36,6 +37,7 @@ QString connectionStringValue(const QString& connectionString, const QString& ke
 QString odbcValue(const QString& value);
 
 // SQLOLEDB with Server=sqlite (any case) -> SQLite file named by Database;
+// SQLOLEDB with Server=pg:HOST[:PORT] -> the ODBC PostgreSQL driver;
 // SQLOLEDB otherwise -> ODBC SQL Server driver; OraOLEDB -> ODBC Oracle driver;
 // the Jet providers -> SQLite file named by Data Source; DRIVER=/DSN= -> ODBC as is
 // (a DRIVER={SQLite3} string is recognised as the SQLite engine).

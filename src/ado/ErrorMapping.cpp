@@ -30,6 +30,24 @@ constexpr NativoEquivalente kOracle[] = {
     {2291, 547, "23000", hrIntegrity},   // parent key not found
     {2292, 547, "23000", hrIntegrity},   // child record found
 };
+// PostgreSQL's SQLSTATEs (the driver passes the server's own) and the SQL
+// Server codes of the same failure.
+struct EstadoEquivalente {
+    const char* postgres;
+    long sqlServer;
+    const char* state;
+    long number;
+};
+constexpr EstadoEquivalente kPostgres[] = {
+    {"42703", 207, "42S22", hrCommandText},  // undefined column
+    {"42P01", 208, "42S02", hrNoSuchTable},  // undefined table
+    {"23505", 2627, "23000", hrIntegrity},   // unique violation
+    {"23502", 515, "23000", hrIntegrity},    // not null violation
+    {"23503", 547, "23000", hrIntegrity},    // foreign key violation
+    {"23514", 547, "23000", hrIntegrity},    // check violation
+    {"42601", 102, "42000", hrCommandText},  // syntax error
+    {"40P01", 1205, "40001", hrUnspecified}, // chosen as the deadlock victim
+};
 constexpr long kSqlServerLockTimeout = 1222;
 constexpr long kOracleCancelled = 1013;
 
@@ -94,6 +112,13 @@ Error odbcError(const QString& sqlState, long nativeError, const QString& messag
         (engine == Engine::SqlServer && nativeError == kSqlServerLockTimeout) ||
         (engine == Engine::Oracle && nativeError == kOracleCancelled))
         return timeoutError(nativeError, source);
+    if (engine == Engine::Postgres) {
+        // A statement cancelled at the query time-out, or a lock it may not wait for.
+        if (sqlState == u"57014" || sqlState == u"55P03") return timeoutError(nativeError, source);
+        for (const EstadoEquivalente& e : kPostgres)
+            if (sqlState == QLatin1String(e.postgres))
+                return make(QString::fromLatin1(e.state), e.number, message, e.sqlServer, source);
+    }
     if (engine == Engine::Oracle) {
         for (const NativoEquivalente& n : kOracle)
             if (n.oracle == nativeError)
@@ -123,6 +148,7 @@ QString sourceOf(Engine engine) {
     switch (engine) {
     case Engine::SqlServer: return QStringLiteral("Microsoft OLE DB Provider for SQL Server");
     case Engine::Oracle: return QStringLiteral("OraOLEDB");
+    case Engine::Postgres: return QStringLiteral("PostgreSQL");
     case Engine::Sqlite: return QStringLiteral("SQLite");
     case Engine::OtherOdbc:
     case Engine::None: break;

@@ -21,8 +21,10 @@ long numberForSqlState(const QString& sqlState, long nativeError);
 // An ODBC diagnostic of a server engine as an Errors entry. Oracle's codes
 // take SQL Server's meaning, so that callers test one set: ORA-00904 (invalid
 // identifier) is 207, ORA-00942 208, ORA-00001 2627, ORA-01400 515, ORA-02291
-// and ORA-02292 547. A time-out (HYT00, SQL Server's lock time-out 1222,
-// Oracle's cancel 1013) is timeoutError.
+// and ORA-02292 547. PostgreSQL's SQLSTATEs likewise: 42703 is 207, 42P01 208,
+// 23505 2627, 23502 515, 23503 and 23514 547. A time-out (HYT00, SQL
+// Server's lock time-out 1222, Oracle's cancel 1013, PostgreSQL's cancelled
+// statement 57014 and refused lock 55P03) is timeoutError.
 Error odbcError(const QString& sqlState, long nativeError, const QString& message, Engine engine);
 
 // A statement that waited for another session longer than the command

@@ -32,6 +32,21 @@ TEST(ConnectionString, MapsEachProviderToItsDriver) {
          false, 3},
         {"Provider=SQLOLEDB.1;Data Source=SRV,1433;Initial Catalog=CONTA;User Id=u;Password=p", "QODBC",
          "DRIVER={FreeTDS};Server=SRV,1433;Database=CONTA;UID=u;PWD=p;TDS_Version=7.4;", Engine::SqlServer, false, 15},
+        // PostgreSQL through its ODBC driver: pg:HOST[:PORT] names the server.
+        {"PROVIDER=SQLOLEDB;Server=pg:db.local:5433;Database =CONTA;UId=ana;Pwd=x;", "QODBC",
+         "DRIVER={PostgreSQL Unicode};Server=db.local;Port=5433;Database=CONTA;Uid=ana;Pwd=x;BoolsAsChar=0;",
+         Engine::Postgres, false, 15},
+        {"PROVIDER=SQLOLEDB;Server=PG:localhost;Database =CONTA;UId=ana;Pwd={a;b};", "QODBC",
+         "DRIVER={PostgreSQL Unicode};Server=localhost;Port=5432;Database=CONTA;Uid=ana;Pwd={a;b};BoolsAsChar=0;",
+         Engine::Postgres, false, 15},
+        {"PROVIDER=SQLOLEDB;Server=pg:[::1]:6000;Database =C;UId=;Pwd=;", "QODBC",
+         "DRIVER={PostgreSQL Unicode};Server=::1;Port=6000;Database=C;Uid=;Pwd=;BoolsAsChar=0;", Engine::Postgres,
+         false, 15},
+        {"PROVIDER=SQLOLEDB;Server=pg:;Database =C;UId=;Pwd=;", "QODBC",
+         "DRIVER={PostgreSQL Unicode};Server=localhost;Port=5432;Database=C;Uid=;Pwd=;BoolsAsChar=0;",
+         Engine::Postgres, false, 15},
+        {"Driver={PostgreSQL Unicode};Server=h;Database=C;", "QODBC", "Driver={PostgreSQL Unicode};Server=h;Database=C;",
+         Engine::Postgres, false, 15},
         // Oracle through its ODBC driver.
         {"Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=u;Password=;", "QODBC",
          "DRIVER={Oracle 19 ODBC driver};DBQ=ORCL;UID=u;PWD=;", Engine::Oracle, false, 15},
@@ -69,6 +84,10 @@ TEST(ConnectionString, DriverNamesAreSettings) {
     settings.sqlServerOdbcDriver = QStringLiteral("ODBC Driver 18 for SQL Server");
     settings.sqlServerExtra = QStringLiteral("TrustServerCertificate=yes;");
     settings.oracleOdbcDriver = QStringLiteral("Oracle in instantclient_21");
+    settings.postgresOdbcDriver = QStringLiteral("PostgreSQL ANSI");
+    EXPECT_EQ(ado::mapConnectionString(QStringLiteral("PROVIDER=SQLOLEDB;Server=pg:h;Database =D;UId=u;Pwd=p;"), settings)
+                  .databaseName,
+              QStringLiteral("DRIVER={PostgreSQL ANSI};Server=h;Port=5432;Database=D;Uid=u;Pwd=p;BoolsAsChar=0;"));
     EXPECT_EQ(ado::mapConnectionString(QStringLiteral("PROVIDER=SQLOLEDB;Server=S;Database =D;UId=u;Pwd=p;"), settings)
                   .databaseName,
               QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};Server=S;Database=D;UID=u;PWD=p;"

@@ -263,6 +263,15 @@ TEST(ServerErrors, OracleCodesAndTimeOutsMeanWhatSqlServersDo) {
         {"HY000", 1222, ado::Engine::SqlServer, "HYT00", ado::hrTimeout, 1222},
         {"42S22", 207, ado::Engine::SqlServer, "42S22", ado::hrCommandText, 207},
         {"HY000", 904, ado::Engine::SqlServer, "HY000", ado::hrUnspecified, 904},
+        // PostgreSQL's driver passes the server's own SQLSTATE.
+        {"23505", 1, ado::Engine::Postgres, "23000", ado::hrIntegrity, 2627},
+        {"23502", 1, ado::Engine::Postgres, "23000", ado::hrIntegrity, 515},
+        {"23503", 1, ado::Engine::Postgres, "23000", ado::hrIntegrity, 547},
+        {"42703", 7, ado::Engine::Postgres, "42S22", ado::hrCommandText, 207},
+        {"42P01", 7, ado::Engine::Postgres, "42S02", ado::hrNoSuchTable, 208},
+        {"57014", 7, ado::Engine::Postgres, "HYT00", ado::hrTimeout, 7},
+        {"55P03", 7, ado::Engine::Postgres, "HYT00", ado::hrTimeout, 7},
+        {"08S01", 35, ado::Engine::Postgres, "08S01", ado::hrUnspecified, 35},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.native));
