@@ -4,6 +4,7 @@
 #include "ado/ConnectionString.h"
 #include "ado/ErrorMapping.h"
 #include "ado/OdbcDiag.h"
+#include "ado/PostgresDialect.h"
 #include "ado/SqliteDialect.h"
 #include "ado/SqliteKeys.h"
 
@@ -114,6 +115,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     d_->target = target;
     d_->open = true;
     d_->inTransaction = false;
+    d_->catalogueStale = true;
 }
 
 void Connection::openSqlite(const DriverTarget& target) {
@@ -211,6 +213,14 @@ void Connection::openOdbc(DriverTarget& target, const QString& user, const QStri
         } else if (engine != Engine::Sqlite) {
             const QString catalog = detail::odbcCurrentCatalog(detail::rawHandle(db.driver()->handle()));
             if (!catalog.isEmpty()) defaultDatabase_ = catalog;
+            if (engine == Engine::Postgres && mode_ != adModeRead) {
+                // A user who may not create them keeps case-sensitive text.
+                for (const QString& statement : postgresSessionSetup()) {
+                    detail::Fetched ignored;
+                    std::vector<Error> refused;
+                    detail::runStatement(db, engine, true, statement, ignored, refused);
+                }
+            }
         }
     }
     if (!failure.empty()) {
@@ -267,12 +277,30 @@ bool Connection::run(const QString& text, detail::Fetched& out, const QVariantLi
         case detail::SqliteStatementCache::Outcome::NotTaken: break;
         }
     }
-    const QString sql = engine_ != Engine::Sqlite ? text
-                        : toSqliteDialect(text, [lite](const QString& table, const QString& column) {
-                              return detail::sqliteUniqueKey(lite, table, column);
-                          });
-    const long limite = engine_ == Engine::Oracle && commandTimeout_ > 0 ? commandTimeout_ : 0;
-    if (!detail::runStatement(db, engine_, d_->odbc(), sql, out, errors, values, limite)) throw fail(errors);
+    QString sql = text;
+    if (engine_ == Engine::Sqlite)
+        sql = toSqliteDialect(text, [lite](const QString& table, const QString& column) {
+            return detail::sqliteUniqueKey(lite, table, column);
+        });
+    else if (engine_ == Engine::Postgres) {
+        // SQL Server's drivers run one statement a call; PostgreSQL would run
+        // the rest too, outside what the caller meant to send.
+        if (postgresStatementCount(text) > 1)
+            throw fail(entry(QStringLiteral("42000"), hrCommandText,
+                             QStringLiteral("You can only execute one statement at a time."), 0,
+                             detail::sourceOf(engine_)));
+        sql = toPostgresDialect(text, [this](const QString& name) { return catalogueName(name); });
+    }
+    const bool queryTimeout = engine_ == Engine::Oracle || engine_ == Engine::Postgres;
+    const long limite = queryTimeout && commandTimeout_ > 0 ? commandTimeout_ : 0;
+    const bool ran = detail::runStatement(db, engine_, d_->odbc(), sql, out, errors, values, limite);
+    if (engine_ == Engine::Postgres) {
+        // Another session may have created what the catalogue did not know yet.
+        const bool unknownName = !ran && !errors.empty() &&
+                                 (errors.front().NativeError == 207 || errors.front().NativeError == 208);
+        if (unknownName || (ran && postgresChangesCatalogue(text))) d_->catalogueStale = true;
+    }
+    if (!ran) throw fail(errors);
     return out.hasRows;
 }
 
@@ -338,6 +366,29 @@ void Connection::RollbackTrans() {
     QSqlDatabase db = d_->db();
     d_->inTransaction = false;
     if (!db.rollback()) throw fail(detail::connectionErrors(db, engine_, d_->odbc()));
+}
+
+QString Connection::catalogueName(const QString& name) {
+    if (d_->catalogueStale) {
+        d_->catalogueStale = false;
+        d_->catalogueNames.clear();
+        detail::Fetched names;
+        std::vector<Error> errors;
+        // Tables and views of the user's own schemas; a name spelt two ways
+        // (in two tables) keeps the first spelling met.
+        const QString query = QStringLiteral(
+            "SELECT table_name FROM information_schema.tables WHERE table_schema = ANY (current_schemas(false)) "
+            "UNION ALL SELECT column_name FROM information_schema.columns "
+            "WHERE table_schema = ANY (current_schemas(false))");
+        if (detail::runStatement(d_->db(), engine_, true, query, names, errors)) {
+            for (const auto& row : names.rows) {
+                const QString spelt = row.empty() ? QString() : row.front().toString();
+                if (!spelt.isEmpty() && !d_->catalogueNames.contains(spelt.toLower()))
+                    d_->catalogueNames.insert(spelt.toLower(), spelt);
+            }
+        }
+    }
+    return d_->catalogueNames.value(name.toLower());
 }
 
 void Connection::SetStatementCache(bool on) {

@@ -114,6 +114,8 @@ private:
     // Rewrites `text` for the engine, runs it (with `values` bound to its
     // markers) and reads its rows; true when it returned a rowset.
     bool run(const QString& text, detail::Fetched& out, const QVariantList& values = {});
+    // PostgreSQL: the catalogue's spelling of a table or column name (any case), empty when unknown.
+    QString catalogueName(const QString& name);
 
     std::unique_ptr<Impl> d_;
     Errors errors_;

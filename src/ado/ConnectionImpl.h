@@ -6,6 +6,7 @@
 #include "ado/ConnectionString.h"
 #include "ado/SqliteStatementCache.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <vector>
@@ -21,6 +22,10 @@ struct Connection::Impl {
     // -1 before the first statement.
     long appliedBusyTimeout = -1;
     detail::SqliteStatementCache statements;  // QSQLITE only; emptied before the file closes
+    // PostgreSQL: the catalogue's spelling of every table and column name,
+    // keyed by its lower case; read again after a statement that may change it.
+    QHash<QString, QString> catalogueNames;
+    bool catalogueStale = true;
 
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
     bool odbc() const { return target.qtDriver == QLatin1String("QODBC"); }

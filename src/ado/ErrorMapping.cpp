@@ -61,6 +61,21 @@ Error make(const QString& state, long number, const QString& description, long n
     return e;
 }
 
+// The server's words without the driver's additions: "ERROR:  " in front,
+// ";\nError while executing the query" behind; the detail line stays.
+QString postgresMessage(const QString& message) {
+    QStringList kept;
+    for (QString line : message.split(u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(u"Error while ", Qt::CaseInsensitive)) continue;
+        if (line.endsWith(u';')) line.chop(1);
+        for (const char* prefix : {"ERROR:", "FATAL:", "DETAIL:"})
+            if (line.startsWith(QLatin1String(prefix))) line = line.mid(int(qstrlen(prefix))).trimmed();
+        if (!line.isEmpty()) kept << line;
+    }
+    return kept.isEmpty() ? message.trimmed() : kept.join(u' ');
+}
+
 }  // namespace
 
 Error timeoutError(long nativeError, const QString& source) {
@@ -113,11 +128,13 @@ Error odbcError(const QString& sqlState, long nativeError, const QString& messag
         (engine == Engine::Oracle && nativeError == kOracleCancelled))
         return timeoutError(nativeError, source);
     if (engine == Engine::Postgres) {
+        const QString text = postgresMessage(message);
         // A statement cancelled at the query time-out, or a lock it may not wait for.
         if (sqlState == u"57014" || sqlState == u"55P03") return timeoutError(nativeError, source);
         for (const EstadoEquivalente& e : kPostgres)
             if (sqlState == QLatin1String(e.postgres))
-                return make(QString::fromLatin1(e.state), e.number, message, e.sqlServer, source);
+                return make(QString::fromLatin1(e.state), e.number, text, e.sqlServer, source);
+        return make(sqlState, numberForSqlState(sqlState, nativeError), text, nativeError, source);
     }
     if (engine == Engine::Oracle) {
         for (const NativoEquivalente& n : kOracle)

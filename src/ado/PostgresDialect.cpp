@@ -175,6 +175,7 @@ std::optional<QString> postgresType(const QString& name, const QString& length) 
     if (t == u"SMALLMONEY") return QStringLiteral("NUMERIC(10,4)");
     // BIT stays a number: the suite compares it with 0 and 1.
     if (t == u"BIT" || t == u"TINYINT") return QStringLiteral("SMALLINT");
+    if (t == u"DOUBLE") return QStringLiteral("DOUBLE PRECISION");
     if (t == u"FLOAT") return len.isEmpty() ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("FLOAT") + withLength;
     if (t == u"IMAGE" || t == u"VARBINARY" || t == u"BINARY") return QStringLiteral("BYTEA");
     if (t == u"UNIQUEIDENTIFIER") return QStringLiteral("UUID");
@@ -210,7 +211,7 @@ public:
             }
             const qsizetype j = nextSignificant(n, i + 1);
             if (j >= n.size()) continue;
-            if (x.isWord(u"AS") && !castArguments && isNameToken(n[j]) && !n[j].isWord(u"SELECT")) add(n[j]);
+            if (x.isWord(u"AS") && !castArguments && isNameToken(n[j]) && !n[j].isWord(u"SELECT")) add(n[j], aliases_);
             if (x.isWord(u"TABLE")) {
                 const qsizetype p = previous(n, i);
                 if (p < 0 || !(n[p].isWord(u"CREATE") || n[p].isWord(u"ALTER"))) continue;
@@ -218,23 +219,26 @@ public:
                 qsizetype name = j;
                 if (name + 2 < n.size() && n[name + 1].isPunct(u".") && isNameToken(n[name + 2])) name += 2;
                 if (!isNameToken(n[name])) continue;
-                add(n[name]);
+                add(n[name], created_);
                 const qsizetype g = nextSignificant(n, name + 1);
                 if (n[p].isWord(u"CREATE") && g < n.size() && n[g].group) {
                     for (const QList<Node>& member : arguments(n[g].children)) {
                         const qsizetype k = nextSignificant(member, 0);
-                        if (k < member.size() && isNameToken(member[k]) && !isConstraint(member[k])) add(member[k]);
+                        if (k < member.size() && isNameToken(member[k]) && !isConstraint(member[k]))
+                            add(member[k], created_);
                     }
                 }
                 if (n[p].isWord(u"ALTER") && g < n.size() && n[g].isWord(u"ADD")) {
                     qsizetype c = nextSignificant(n, g + 1);
                     if (c < n.size() && n[c].isWord(u"COLUMN")) c = nextSignificant(n, c + 1);
-                    if (c < n.size() && isNameToken(n[c]) && !isConstraint(n[c])) add(n[c]);
+                    if (c < n.size() && isNameToken(n[c]) && !isConstraint(n[c])) add(n[c], created_);
                 }
             }
         }
     }
-    QString find(const QString& name) const { return names_.value(name.toLower()); }
+    // A name this statement creates; an alias it gives.
+    QString created(const QString& name) const { return created_.value(name.toLower()); }
+    QString alias(const QString& name) const { return aliases_.value(name.toLower()); }
 
     static bool isConstraint(const Node& x) {
         return x.isWord(u"CONSTRAINT") || x.isWord(u"PRIMARY") || x.isWord(u"UNIQUE") || x.isWord(u"FOREIGN") ||
@@ -247,12 +251,13 @@ private:
         while (p >= 0 && !n[p].significant()) --p;
         return p;
     }
-    void add(const Node& x) {
+    static void add(const Node& x, QHash<QString, QString>& names) {
         const QString name = x.is(Kind::Name) ? sql::nameContent(x.token.text) : x.token.text;
         if (x.is(Kind::Word) && isKeyword(name)) return;
-        if (!names_.contains(name.toLower())) names_.insert(name.toLower(), name);
+        if (!names.contains(name.toLower())) names.insert(name.toLower(), name);
     }
-    QHash<QString, QString> names_;
+    QHash<QString, QString> created_;
+    QHash<QString, QString> aliases_;
 };
 
 class Rewriter {
@@ -268,10 +273,13 @@ public:
         const bool bracketed = x.is(Kind::Name);
         const QString text = bracketed ? sql::nameContent(x.token.text) : x.token.text;
         if (!bracketed && isKeyword(text)) return std::nullopt;
-        if (const QString own = own_.find(text); !own.isEmpty()) return own;
+        // A column of the table being created, then the catalogue, then an
+        // alias: "SELECT NOMBRE AS Nombre" still reads the column NOMBRE.
+        if (const QString own = own_.created(text); !own.isEmpty()) return own;
         if (catalogue_) {
             if (const QString known = catalogue_(text); !known.isEmpty()) return known;
         }
+        if (const QString alias = own_.alias(text); !alias.isEmpty()) return alias;
         if (bracketed) return text;
         return std::nullopt;
     }
@@ -556,6 +564,11 @@ void LevelWriter::write(qsizetype i, bool first, const Node* before) {
         return;
     }
     if (castArguments_ && before && before->isWord(u"AS") && x.is(Kind::Word) && writeType(i, j)) return;
+    if (!castArguments_ && before && before->isWord(u"AS") && isNameToken(x) &&
+        !(x.is(Kind::Word) && isKeyword(x.token.text))) {  // an alias is the field's name as written
+        put(quoted(x.is(Kind::Name) ? sql::nameContent(x.token.text) : x.token.text));
+        return;
+    }
     if (t.kind == Kind::Word && writeWord(i, j, first, before)) return;
     if (isNameToken(x)) {
         if (const auto spelling = r_.name(x)) {
@@ -698,6 +711,21 @@ QStringList postgresSessionSetup() {
                        "'text'::regtype) THEN CREATE OPERATOR + (LEFTARG = text, RIGHTARG = text, FUNCTION = "
                        "textcat); END IF; END $$"),
     };
+}
+
+int postgresStatementCount(const QString& sqlServerText) {
+    int count = 0;
+    bool inStatement = false;
+    for (const Node& n : sql::parse(sql::tokenize(sqlServerText))) {
+        if (!n.significant()) continue;
+        if (n.isPunct(u";")) {
+            inStatement = false;
+            continue;
+        }
+        if (!inStatement) ++count;
+        inStatement = true;
+    }
+    return count;
 }
 
 bool postgresChangesCatalogue(const QString& sqlServerText) {

@@ -36,6 +36,10 @@ inline constexpr const char* kPostgresTextCollation = "cendral_ci";
 // may not create them still works, with case-sensitive text.
 QStringList postgresSessionSetup();
 
+// How many statements the text holds (";" between them, outside quotes and
+// parentheses). PostgreSQL would run them all as one call.
+int postgresStatementCount(const QString& sqlServerText);
+
 // Whether the statement may change the catalogue (CREATE, ALTER, DROP,
 // RENAME), so that names must be read again.
 bool postgresChangesCatalogue(const QString& sqlServerText);

@@ -130,7 +130,7 @@ bool execute(QSqlQuery& q, Engine engine, const QString& sql, const QVariantList
     // Qt runs a text at once on a handle of its own: only a prepared statement
     // lets the time-out reach the handle before it runs. Oracle has no
     // session setting that bounds a wait for a locked row.
-    const bool conTiempo = engine == Engine::Oracle && queryTimeout > 0;
+    const bool conTiempo = (engine == Engine::Oracle || engine == Engine::Postgres) && queryTimeout > 0;
     if (values.isEmpty() && !conTiempo) return q.exec(sql);
     if (!q.prepare(sql)) return false;
     if (conTiempo) odbcSetQueryTimeout(rawHandle(q.result()->handle()), queryTimeout);

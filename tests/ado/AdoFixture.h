@@ -1,6 +1,8 @@
 #pragma once
 // The same cases over both roads to a SQLite file: Qt's QSQLITE driver and the
-// SQLite ODBC driver through QODBC (DSN-less, "DRIVER={SQLite3}").
+// SQLite ODBC driver through QODBC (DSN-less, "DRIVER={SQLite3}"); and, in the
+// program built with CENDRAL_PG_ROAD, over a third: QODBC to a PostgreSQL
+// server that scripts/pg-test.sh starts (CENDRAL_PG_PARAMETROS names it).
 #include "ado/Connection.h"
 #include "support/TempDb.h"
 
@@ -11,7 +13,12 @@
 
 namespace adotest {
 
-enum class Road { Qsqlite, Odbc };
+enum class Road { Qsqlite, Odbc, Postgres };
+
+// The connection string of the throwaway PostgreSQL server, built from
+// CENDRAL_PG_PARAMETROS as the program builds it from its parameter string;
+// empty when the variable is not set.
+QString postgresConnectionString();
 
 std::string roadName(const ::testing::TestParamInfo<Road>& info);
 
@@ -21,10 +28,16 @@ protected:
     void SetUp() override;
 
     QString connectionString() const {
-        return GetParam() == Road::Qsqlite ? db.sqliteConnString() : db.odbcConnString();
+        switch (GetParam()) {
+        case Road::Qsqlite: return db.sqliteConnString();
+        case Road::Odbc: return db.odbcConnString();
+        case Road::Postgres: break;
+        }
+        return postgresConnectionString();
     }
-    // Runs `sql` and returns its first column of the first row (outside the code under test).
-    QString scalar(const QString& sql) const { return db.scalar(sql); }
+    // Runs `sql` and returns its first column of the first row (outside the
+    // connection under test; on PostgreSQL through a connection of its own).
+    QString scalar(const QString& sql) const;
 
     testsupport::TempDb db;
     ado::Connection cnn;

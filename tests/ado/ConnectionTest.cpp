@@ -84,31 +84,44 @@ struct FailureCase {
     long number;
     const char* state;
     const char* text;  // the engine's words, the same through both drivers
+    const char* postgresText;  // PostgreSQL's words for the same failure
 };
 
 TEST_P(BothDrivers, EngineFailuresCarryTheMeaningsTheSuiteTests) {
     const FailureCase cases[] = {
         {"INSERT INTO CLIENTES (ID, NOMBRE) VALUES (1, 'Otra Ana')", 2627, ado::hrIntegrity, "23000",
-         "UNIQUE constraint failed: CLIENTES.ID"},
+         "UNIQUE constraint failed: CLIENTES.ID",
+         "duplicate key value violates unique constraint \"CLIENTES_pkey\" Key (\"ID\")=(1) already exists."},
         {"INSERT INTO CLIENTES (ID, NOMBRE) VALUES (9, NULL)", 515, ado::hrIntegrity, "23000",
-         "NOT NULL constraint failed: CLIENTES.NOMBRE"},
+         "NOT NULL constraint failed: CLIENTES.NOMBRE",
+         "null value in column \"NOMBRE\" of relation \"CLIENTES\" violates not-null constraint "
+         "Failing row contains (9, null, null, null, null, null)."},
         {"UPDATE CLIENTES SET NOMBRE = NULL WHERE ID = 2", 515, ado::hrIntegrity, "23000",
-         "NOT NULL constraint failed: CLIENTES.NOMBRE"},
-        {"SELECT NO_EXISTE FROM CLIENTES", 207, ado::hrCommandText, "42S22", "no such column: NO_EXISTE"},
-        {"UPDATE CLIENTES SET NO_EXISTE = 1", 207, ado::hrCommandText, "42S22", "no such column: NO_EXISTE"},
-        {"SELECT * FROM NO_EXISTE", 208, ado::hrNoSuchTable, "42S02", "no such table: NO_EXISTE"},
-        {"DELETE FROM NO_EXISTE WHERE ID = 1", 208, ado::hrNoSuchTable, "42S02", "no such table: NO_EXISTE"},
-        {"SELEC * FROM CLIENTES", 102, ado::hrCommandText, "42000", "near \"SELEC\": syntax error"},
+         "NOT NULL constraint failed: CLIENTES.NOMBRE",
+         "null value in column \"NOMBRE\" of relation \"CLIENTES\" violates not-null constraint "
+         "Failing row contains (2, null, Quito, 0.0000, 2023-12-31, 2023-12-31 00:00:00)."},
+        {"SELECT NO_EXISTE FROM CLIENTES", 207, ado::hrCommandText, "42S22", "no such column: NO_EXISTE",
+         "column \"no_existe\" does not exist"},
+        {"UPDATE CLIENTES SET NO_EXISTE = 1", 207, ado::hrCommandText, "42S22", "no such column: NO_EXISTE",
+         "column \"no_existe\" of relation \"CLIENTES\" does not exist"},
+        {"SELECT * FROM NO_EXISTE", 208, ado::hrNoSuchTable, "42S02", "no such table: NO_EXISTE",
+         "relation \"no_existe\" does not exist"},
+        {"DELETE FROM NO_EXISTE WHERE ID = 1", 208, ado::hrNoSuchTable, "42S02", "no such table: NO_EXISTE",
+         "relation \"no_existe\" does not exist"},
+        {"SELEC * FROM CLIENTES", 102, ado::hrCommandText, "42000", "near \"SELEC\": syntax error",
+         "syntax error at or near \"SELEC\""},
     };
+    const bool postgres = GetParam() == Road::Postgres;
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.sql);
+        const QString text = QString::fromUtf8(postgres ? c.postgresText : c.text);
         try {
             cnn.Execute(QString::fromUtf8(c.sql));
             ADD_FAILURE() << "no failure";
             continue;
         } catch (const AdoError& e) {
             EXPECT_EQ(e.Number(), c.number);
-            EXPECT_EQ(e.Description(), QString::fromUtf8(c.text));
+            EXPECT_EQ(e.Description(), text);
         }
         // The collection holds this failure only, not the ones before it.
         ASSERT_EQ(cnn.GetErrors().Count(), 1);
@@ -116,8 +129,8 @@ TEST_P(BothDrivers, EngineFailuresCarryTheMeaningsTheSuiteTests) {
         EXPECT_EQ(err.NativeError, c.native);
         EXPECT_EQ(err.Number, c.number);
         EXPECT_EQ(err.SQLState, QString::fromLatin1(c.state));
-        EXPECT_EQ(err.Description, QString::fromUtf8(c.text));
-        EXPECT_EQ(err.Source, QStringLiteral("SQLite"));
+        EXPECT_EQ(err.Description, text);
+        EXPECT_EQ(err.Source, postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
     }
     // A statement that succeeds leaves the last failure for the caller to read.
     cnn.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 1 WHERE ID = 1"));
@@ -158,7 +171,7 @@ TEST_P(BothDrivers, OpenAndClosedStatesRaiseAdosErrors) {
     // Open without a string reuses the one kept, exactly as given.
     cnn.Open();
     EXPECT_EQ(cnn.ConnectionString(), connectionString());
-    EXPECT_EQ(cnn.engine(), ado::Engine::Sqlite);
+    EXPECT_EQ(cnn.engine(), GetParam() == Road::Postgres ? ado::Engine::Postgres : ado::Engine::Sqlite);
 }
 
 TEST_P(BothDrivers, EachConnectionIsItsOwn) {
@@ -217,6 +230,8 @@ TEST_P(BothDrivers, AStatementBlockedByAnotherSessionEndsAtTheTimeOut) {
     otra.Open(connectionString());
     otra.BeginTrans();
     otra.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 1 WHERE ID = 1"));
+    // A server locks rows, not the file: the other session takes the whole table.
+    if (GetParam() == Road::Postgres) otra.Execute(QStringLiteral("LOCK TABLE CLIENTES IN EXCLUSIVE MODE"));
 
     ado::Connection esta;
     esta.SetCommandTimeout(1);  // before Open: the SQLite ODBC driver takes its wait there

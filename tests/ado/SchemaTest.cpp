@@ -111,7 +111,9 @@ TEST_P(Schema, ColumnsGiveOrderNullabilityTypeAndLength) {
     }
 }
 
+#ifndef CENDRAL_PG_ROAD
 INSTANTIATE_TEST_SUITE_P(Drivers, Schema, ::testing::Values(Road::Qsqlite, Road::Odbc), roadName);
+#endif
 
 // The catalog functions that answer for SQL Server and Oracle, run against
 // the SQLite ODBC driver: what it reports, through the same code.
