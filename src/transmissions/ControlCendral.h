@@ -160,6 +160,8 @@ private:
     // The item whose detail the grid shows, while no load has replaced the list.
     bool detalleVigente_ = false;
     int mostrado_ = -1;
+    bool mostrando_ = false;  // a detail is being shown
+    bool otraVez_ = false;    // the selection changed meanwhile
     QString consultaLista_;
     bool cargaFallida_ = false;
 

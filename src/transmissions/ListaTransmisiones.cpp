@@ -148,7 +148,18 @@ void ControlCendral::ListaRecibeFoco() {
 }
 
 void ControlCendral::mostrarSeleccionado() {
-    detalleVigente_ = true;
-    mostrado_ = seleccionado_;
-    MostrarDetalle(itemSeleccionado());
+    // The grid's load lets pending events run: a move in the list meanwhile
+    // is shown when this display ends, never inside it.
+    if (mostrando_) {
+        otraVez_ = true;
+        return;
+    }
+    mostrando_ = true;
+    do {
+        otraVez_ = false;
+        detalleVigente_ = true;
+        mostrado_ = seleccionado_;
+        MostrarDetalle(itemSeleccionado());
+    } while (otraVez_ && mostrado_ != seleccionado_);
+    mostrando_ = false;
 }

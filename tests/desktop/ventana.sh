@@ -107,14 +107,14 @@ paso "Xvfb y openbox"
 # A display number nobody uses: no lock file here, and no server answering
 # on it (another session's server may hold its abstract socket).
 pantalla=
-for intento in $(seq 1 20); do
+for _ in $(seq 1 20); do
     n=$((200 + RANDOM % 700))
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
     xdpyinfo -display ":$n" >/dev/null 2>&1 && continue
     Xvfb ":$n" -screen 0 1366x768x24 -nolisten tcp >"$trabajo/xvfb.log" 2>&1 &
     xvfb=$!
     vivo_o_listo() { ! kill -0 "$xvfb" 2>/dev/null || xdpyinfo -display ":$n" >/dev/null 2>&1; }
-    esperar 15 vivo_o_listo
+    esperar 60 vivo_o_listo
     if kill -0 "$xvfb" 2>/dev/null && ! grep -q "already running" "$trabajo/xvfb.log" &&
         xdpyinfo -display ":$n" >/dev/null 2>&1; then
         procesos+=("$xvfb")
@@ -130,7 +130,7 @@ export DISPLAY=$pantalla
 openbox --sm-disable >"$trabajo/openbox.log" 2>&1 &
 procesos+=($!)
 gestor_listo() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-esperar 15 gestor_listo || falla "openbox no arrancó en $DISPLAY"
+esperar 60 gestor_listo || falla "openbox no arrancó en $DISPLAY"
 
 # ---------------- the program on a demo database ----------------
 

@@ -4,6 +4,8 @@
 #include "transmissions/ControlCendral.h"
 
 #include <QPointer>
+#include <functional>
+#include <utility>
 #include <set>
 
 namespace {
@@ -31,7 +33,18 @@ public:
     bool grabandoAlEliminar = false;
     bool fallarAlEliminar = false;
 
-    void MostrarDetalle(const ItemLista* item) override { detalles << (item ? item->codigo() : QStringLiteral("-")); }
+    // Runs while a detail is shown, as the events a grid load lets run.
+    std::function<void()> alMostrar;
+
+    int enCurso = 0;
+
+    void MostrarDetalle(const ItemLista* item) override {
+        // A display inside another one is marked.
+        detalles << (enCurso > 0 ? QStringLiteral("dentro ") : QString()) + (item ? item->codigo() : QStringLiteral("-"));
+        ++enCurso;
+        if (auto f = std::exchange(alMostrar, nullptr)) f();
+        --enCurso;
+    }
     void EliminarSeleccion() override {
         ++eliminaciones;
         grabandoAlEliminar = grabando();
@@ -149,6 +162,26 @@ TEST_F(Ventana, TheListShowsADetailOnceUntilTheSelectionOrTheListChanges) {
     control->ListaRecibeFoco();
     EXPECT_EQ(control->detalles.back(), QStringLiteral("-"));
     EXPECT_EQ(control->detalles.size(), 5);
+}
+
+TEST_F(Ventana, AMoveWhileADetailLoadsIsShownAfterIt) {
+    control->CargarTransmisiones();
+    // While 104 loads the operator moves to 101, then to 103: the last one is
+    // shown after 104's display, not inside it.
+    control->alMostrar = [&] {
+        control->ClickItem(1);
+        control->ClickItem(3);
+        control->ListaRecibeFoco();
+    };
+    control->ListaRecibeFoco();
+    EXPECT_EQ(control->detalles, QStringList({"104", "103"}));
+    // Moving back to the one being shown needs no second display.
+    control->alMostrar = [&] {
+        control->ClickItem(1);
+        control->ClickItem(0);
+    };
+    control->ClickItem(0);
+    EXPECT_EQ(control->detalles, QStringList({"104", "103", "104"}));
 }
 
 TEST_F(Ventana, ToolbarDispatch) {
