@@ -1,4 +1,5 @@
 // The list of exchanges: its load from MV_TRANSMISIONES, its sort and its selection.
+#include "database/LiteralFecha.h"
 #include "startup/Sesion.h"
 #include "suitelib/Steps.h"
 #include "suitelib/Text.h"
@@ -59,9 +60,13 @@ void ControlCendral::CargarTransmisiones() {
     setTextoEstado(QString());
 
     QString sql;
-    if (suite::isDate(fecha_)) {
-        sql = QStringLiteral("SELECT * FROM MV_TRANSMISIONES WHERE (ANULADO = 0 OR ANULADO IS NULL) AND FECHA='") +
-              suite::sqlQuote(fecha_) + QStringLiteral("' ORDER BY FECHA,HORA");
+    if (const auto dia = suite::parseDate(fecha_)) {
+        // The typed day is read here, day first, and written in the engine's
+        // own form: a 'dd/mm/yyyy' text is read month first by an English
+        // SQL Server session. The whole day matches, whatever time is stored.
+        sql = QStringLiteral("SELECT * FROM MV_TRANSMISIONES WHERE (ANULADO = 0 OR ANULADO IS NULL) AND ") +
+              condicionDia(QStringLiteral("FECHA"), dia->date(), sesion_.db().dialecto()) +
+              QStringLiteral(" ORDER BY FECHA,HORA");
     } else {
         sql = QStringLiteral("SELECT * FROM MV_TRANSMISIONES WHERE (ANULADO = 0 OR ANULADO IS NULL) ORDER BY FECHA,HORA");
     }

@@ -24,6 +24,7 @@ public:
     std::vector<std::pair<QString, QVariantList>> conValores;
     long filasConValores = 1;
     void ExecuteWithParameters(const QString& text, const QVariantList& values, long* recordsAffected) override {
+        verificarSentencia(text);
         calls << QStringLiteral("Execute ") + text;
         conValores.emplace_back(text, values);
         if (alEjecutar) alEjecutar(text);

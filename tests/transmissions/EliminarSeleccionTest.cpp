@@ -128,7 +128,7 @@ TEST_F(Eliminar, TheListIsLoadedAgainWithTheSameDate) {
     control->CargarTransmisiones();
     ASSERT_EQ(control->items().size(), 1u);
     const QString consulta = control->consultaLista();
-    ASSERT_TRUE(consulta.contains("FECHA='02/03/2026'")) << consulta.toStdString();
+    ASSERT_TRUE(consulta.contains("(FECHA >= '2026-03-02' AND FECHA < '2026-03-03')")) << consulta.toStdString();
     base.exec({"INSERT INTO MV_TRANSMISIONES VALUES ('T', 11, '2026-03-02', '09:00:00', 1, NULL, 'Marta', NULL, '', 0)"});
     elegir("Transmisión", "7");
     ui.messageAnswers = {suite::vbYes};

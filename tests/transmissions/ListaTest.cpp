@@ -83,25 +83,26 @@ TEST_F(Lista, ShowsEachKindWithItsLabelCountAndResponsible) {
 TEST_F(Lista, ADateNarrowsTheListAndTravelsAsTyped) {
     struct Caso {
         const char* fecha;
-        bool filtra;
+        const char* dia;  // the day the list asks for, as the engine reads it; null: no filter
         QStringList codigos;
     };
+    // Day first, whatever the form typed; the whole day, written as SQLite keeps dates.
     const Caso casos[] = {
-        {"05/03/2024", true, {"101", "102"}},
-        {"06/03/2024", true, {"103", "106"}},
-        {"05-03-2024", true, {"101", "102"}},
-        {"01/01/2020", true, {}},
-        {"", false, {"104", "101", "102", "103", "106", "9"}},
-        {"hola", false, {"104", "101", "102", "103", "106", "9"}},
-        {"31/02/2024", false, {"104", "101", "102", "103", "106", "9"}},  // no such day
+        {"05/03/2024", "(FECHA >= '2024-03-05' AND FECHA < '2024-03-06')", {"101", "102"}},
+        {"06/03/2024", "(FECHA >= '2024-03-06' AND FECHA < '2024-03-07')", {"103", "106"}},
+        {"05-03-2024", "(FECHA >= '2024-03-05' AND FECHA < '2024-03-06')", {"101", "102"}},
+        {"01/01/2020", "(FECHA >= '2020-01-01' AND FECHA < '2020-01-02')", {}},
+        {"", nullptr, {"104", "101", "102", "103", "106", "9"}},
+        {"hola", nullptr, {"104", "101", "102", "103", "106", "9"}},
+        {"31/02/2024", nullptr, {"104", "101", "102", "103", "106", "9"}},  // no such day
     };
     for (const Caso& c : casos) {
         control->setFecha(QString::fromUtf8(c.fecha));
         control->CargarTransmisiones();
         const QString esperada =
-            c.filtra ? QStringLiteral("SELECT * FROM MV_TRANSMISIONES WHERE (ANULADO = 0 OR ANULADO IS NULL) AND FECHA='") +
-                           QString::fromUtf8(c.fecha) + QStringLiteral("' ORDER BY FECHA,HORA")
-                     : kTodas;
+            c.dia ? QStringLiteral("SELECT * FROM MV_TRANSMISIONES WHERE (ANULADO = 0 OR ANULADO IS NULL) AND ") +
+                        QString::fromUtf8(c.dia) + QStringLiteral(" ORDER BY FECHA,HORA")
+                  : kTodas;
         EXPECT_EQ(control->consultaLista(), esperada) << c.fecha;
         EXPECT_EQ(codigos(*control), c.codigos) << c.fecha;
     }
