@@ -289,7 +289,9 @@ bool Connection::run(const QString& text, detail::Fetched& out, const QVariantLi
             throw fail(entry(QStringLiteral("42000"), hrCommandText,
                              QStringLiteral("You can only execute one statement at a time."), 0,
                              detail::sourceOf(engine_)));
-        sql = toPostgresDialect(text, [this](const QString& name) { return catalogueName(name); });
+        sql = toPostgresDialect(text, [this](const QString& name, const QStringList& tables) {
+            return catalogueName(name, tables);
+        });
     }
     const bool queryTimeout = engine_ == Engine::Oracle || engine_ == Engine::Postgres;
     const long limite = queryTimeout && commandTimeout_ > 0 ? commandTimeout_ : 0;
@@ -368,27 +370,38 @@ void Connection::RollbackTrans() {
     if (!db.rollback()) throw fail(detail::connectionErrors(db, engine_, d_->odbc()));
 }
 
-QString Connection::catalogueName(const QString& name) {
+QString Connection::catalogueName(const QString& name, const QStringList& tables) {
     if (d_->catalogueStale) {
         d_->catalogueStale = false;
         d_->catalogueNames.clear();
+        d_->catalogueColumns.clear();
         detail::Fetched names;
         std::vector<Error> errors;
-        // Tables and views of the user's own schemas; a name spelt two ways
-        // (in two tables) keeps the first spelling met.
+        // Tables and views of the user's own schemas, then their columns; a
+        // name spelt two ways (in two tables) keeps the first spelling met
+        // where the statement does not say which table it reads.
         const QString query = QStringLiteral(
-            "SELECT table_name FROM information_schema.tables WHERE table_schema = ANY (current_schemas(false)) "
-            "UNION ALL SELECT column_name FROM information_schema.columns "
+            "SELECT table_name, NULL FROM information_schema.tables WHERE table_schema = ANY (current_schemas(false)) "
+            "UNION ALL SELECT table_name, column_name FROM information_schema.columns "
             "WHERE table_schema = ANY (current_schemas(false))");
         if (detail::runStatement(d_->db(), engine_, true, query, names, errors)) {
             for (const auto& row : names.rows) {
-                const QString spelt = row.empty() ? QString() : row.front().toString();
-                if (!spelt.isEmpty() && !d_->catalogueNames.contains(spelt.toLower()))
-                    d_->catalogueNames.insert(spelt.toLower(), spelt);
+                if (row.size() < 2) continue;
+                const QString table = row[0].toString();
+                const QString column = row[1].isNull() ? QString() : row[1].toString();
+                const QString spelt = column.isEmpty() ? table : column;
+                if (spelt.isEmpty()) continue;
+                if (!d_->catalogueNames.contains(spelt.toLower())) d_->catalogueNames.insert(spelt.toLower(), spelt);
+                if (!column.isEmpty()) d_->catalogueColumns[table.toLower()].insert(column.toLower(), column);
             }
         }
     }
-    return d_->catalogueNames.value(name.toLower());
+    const QString key = name.toLower();
+    for (const QString& table : tables) {
+        const auto columns = d_->catalogueColumns.constFind(table.toLower());
+        if (columns != d_->catalogueColumns.cend() && columns->contains(key)) return columns->value(key);
+    }
+    return d_->catalogueNames.value(key);
 }
 
 void Connection::SetStatementCache(bool on) {

@@ -114,8 +114,9 @@ private:
     // Rewrites `text` for the engine, runs it (with `values` bound to its
     // markers) and reads its rows; true when it returned a rowset.
     bool run(const QString& text, detail::Fetched& out, const QVariantList& values = {});
-    // PostgreSQL: the catalogue's spelling of a table or column name (any case), empty when unknown.
-    QString catalogueName(const QString& name);
+    // PostgreSQL: the catalogue's spelling of a table or column name (any
+    // case), a column of `tables` first; empty when unknown.
+    QString catalogueName(const QString& name, const QStringList& tables);
 
     std::unique_ptr<Impl> d_;
     Errors errors_;

@@ -23,8 +23,10 @@ struct Connection::Impl {
     long appliedBusyTimeout = -1;
     detail::SqliteStatementCache statements;  // QSQLITE only; emptied before the file closes
     // PostgreSQL: the catalogue's spelling of every table and column name,
-    // keyed by its lower case; read again after a statement that may change it.
+    // keyed by its lower case, and of each table's columns (keyed by the
+    // table's lower case); read again after a statement that may change it.
     QHash<QString, QString> catalogueNames;
+    QHash<QString, QHash<QString, QString>> catalogueColumns;
     bool catalogueStale = true;
 
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }

@@ -212,6 +212,13 @@ public:
             const qsizetype j = nextSignificant(n, i + 1);
             if (j >= n.size()) continue;
             if (x.isWord(u"AS") && !castArguments && isNameToken(n[j]) && !n[j].isWord(u"SELECT")) add(n[j], aliases_);
+            if (x.isWord(u"FROM") || x.isWord(u"JOIN") || x.isWord(u"UPDATE") || x.isWord(u"INTO") ||
+                x.isWord(u"TABLE") || x.isWord(u"DELETE")) {
+                qsizetype name = j;
+                if (name + 2 < n.size() && isOwner(n, name)) name += 2;
+                if (isNameToken(n[name]) && !(n[name].is(Kind::Word) && isKeyword(n[name].token.text)))
+                    tables_ << (n[name].is(Kind::Name) ? sql::nameContent(n[name].token.text) : n[name].token.text);
+            }
             if (x.isWord(u"TABLE")) {
                 const qsizetype p = previous(n, i);
                 if (p < 0 || !(n[p].isWord(u"CREATE") || n[p].isWord(u"ALTER"))) continue;
@@ -239,6 +246,7 @@ public:
     // A name this statement creates; an alias it gives.
     QString created(const QString& name) const { return created_.value(name.toLower()); }
     QString alias(const QString& name) const { return aliases_.value(name.toLower()); }
+    const QStringList& tables() const { return tables_; }
 
     static bool isConstraint(const Node& x) {
         return x.isWord(u"CONSTRAINT") || x.isWord(u"PRIMARY") || x.isWord(u"UNIQUE") || x.isWord(u"FOREIGN") ||
@@ -256,8 +264,15 @@ private:
         if (x.is(Kind::Word) && isKeyword(name)) return;
         if (!names.contains(name.toLower())) names.insert(name.toLower(), name);
     }
+    static bool isOwner(const QList<Node>& n, qsizetype i) {
+        const Node& x = n[i];
+        const bool dbo = x.isWord(u"dbo") || (x.is(Kind::Name) &&
+                                             sql::nameContent(x.token.text).compare(u"dbo", Qt::CaseInsensitive) == 0);
+        return dbo && n[i + 1].isPunct(u".") && isNameToken(n[i + 2]);
+    }
     QHash<QString, QString> created_;
     QHash<QString, QString> aliases_;
+    QStringList tables_;
 };
 
 class Rewriter {
@@ -277,7 +292,7 @@ public:
         // alias: "SELECT NOMBRE AS Nombre" still reads the column NOMBRE.
         if (const QString own = own_.created(text); !own.isEmpty()) return own;
         if (catalogue_) {
-            if (const QString known = catalogue_(text); !known.isEmpty()) return known;
+            if (const QString known = catalogue_(text, own_.tables()); !known.isEmpty()) return known;
         }
         if (const QString alias = own_.alias(text); !alias.isEmpty()) return alias;
         if (bracketed) return text;

@@ -23,8 +23,10 @@
 namespace ado {
 
 // The catalogue's spelling of a table or column name, found without regard
-// to case; empty when the catalogue has no such name.
-using NameLookup = std::function<QString(const QString& name)>;
+// to case: a column of one of `tables` (the tables the statement names, as
+// written) first, then any table or column; empty when the catalogue has no
+// such name.
+using NameLookup = std::function<QString(const QString& name, const QStringList& tables)>;
 
 QString toPostgresDialect(const QString& sqlServerText, const NameLookup& catalogue = {});
 

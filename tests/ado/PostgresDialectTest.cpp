@@ -13,7 +13,10 @@ struct TextCase {
 };
 
 // A catalogue that spells its names as SQL Server created them.
-QString catalogue(const QString& name) {
+QString catalogue(const QString& name, const QStringList& tables) {
+    // Pedidos spells its key otherwise than CLIENTES does.
+    if (name.compare(u"id", Qt::CaseInsensitive) == 0 && tables.contains(QStringLiteral("pedidos"), Qt::CaseInsensitive))
+        return QStringLiteral("Id");
     static const QHash<QString, QString> names = {
         {QStringLiteral("mv_transmisiones"), QStringLiteral("MV_TRANSMISIONES")},
         {QStringLiteral("codigo"), QStringLiteral("CODIGO")},
@@ -96,6 +99,7 @@ TEST(PostgresDialect, CreatesTablesWithTheirOwnSpellingAndTypes) {
          "CREATE TABLE \"Mi Tabla\" (\"Nro Asiento\" INT, \"fecha\" DATE)"},
         {"ALTER TABLE dbo.CLIENTES ADD Telefono VARCHAR(20)",
          "ALTER TABLE \"CLIENTES\" ADD \"Telefono\" VARCHAR(20)"},
+        {"SELECT p.id FROM dbo.pedidos p", "SELECT p.\"Id\" FROM pedidos p"},
         {"INSERT INTO clientes (id, nombre) VALUES (1, 'a')",
          "INSERT INTO \"CLIENTES\" (\"ID\", \"NOMBRE\") VALUES (1, 'a')"},
     };

@@ -1,16 +1,182 @@
-// What only a PostgreSQL server shows: its own statements rewritten, names
-// spelt as created, text compared without regard to case, locks held by
-// another session.
+// What only a PostgreSQL server shows: statements in SQL Server's dialect
+// rewritten, names read back as they were created, text compared without
+// regard to case, a row held by another session, the grid's pages.
 #include "AdoFixture.h"
 
 #include "ado/AdoError.h"
 #include "support/QtPrinters.h"
 
+#include <QDateTime>
+
 namespace adotest {
 namespace {
 
-TEST_P(BothDrivers, ServerIsThere) {
+using ado::AdoError;
+
+QStringList names(ado::Recordset& rs) {
+    QStringList out;
+    for (int i = 0; i < rs.FieldCount(); ++i) out << rs.FieldInfoAt(i).name;
+    return out;
+}
+
+QStringList column(ado::Recordset& rs, int i) {
+    QStringList values;
+    if (rs.RecordCount() == 0) return values;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) values << rs.Fields(i).Value().toString();
+    return values;
+}
+
+TEST_P(BothDrivers, TheServerIsPostgreSql) {
     EXPECT_EQ(cnn.engine(), ado::Engine::Postgres);
+}
+
+// SQL Server keeps a name as created and finds it in any case: so does the
+// server here, and the field names read back are the catalogue's.
+TEST_P(BothDrivers, NamesComeBackAsCreatedAndAreFoundInAnyCase) {
+    cnn.Execute(QStringLiteral("CREATE TABLE Pedidos (Id INT PRIMARY KEY, [Nro Asiento] INT, Nombre NVARCHAR(20))"));
+    cnn.Execute(QStringLiteral("insert into PEDIDOS (ID, [NRO ASIENTO], nombre) values (1, 10, 'uno')"));
+    auto all = cnn.Execute(QStringLiteral("SELECT * FROM pedidos"));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->RecordCount(), 1);
+    EXPECT_EQ(names(*all), (QStringList{QStringLiteral("Id"), QStringLiteral("Nro Asiento"), QStringLiteral("Nombre")}));
+    auto some = cnn.Execute(QStringLiteral("SELECT id, [nro asiento], NOMBRE AS Cliente FROM dbo.PEDIDOS ORDER BY cliente"));
+    ASSERT_NE(some, nullptr);
+    ASSERT_EQ(some->RecordCount(), 1);
+    EXPECT_EQ(names(*some), (QStringList{QStringLiteral("Id"), QStringLiteral("Nro Asiento"), QStringLiteral("Cliente")}));
+    EXPECT_EQ(some->Fields(QStringLiteral("nro asiento")).Value().toInt(), 10);
+
+    // A column added later, and a table another session creates, are found too.
+    cnn.Execute(QStringLiteral("ALTER TABLE Pedidos ADD Telefono VARCHAR(15)"));
+    cnn.Execute(QStringLiteral("UPDATE pedidos SET TELEFONO = '555' WHERE id = 1"));
+    ado::Connection otra;
+    otra.Open(connectionString());
+    otra.Execute(QStringLiteral("CREATE TABLE Ajena (Codigo INT)"));
+    EXPECT_THROW(cnn.Execute(QStringLiteral("SELECT codigo FROM ajena_no")), AdoError);
+    auto ajena = cnn.Execute(QStringLiteral("SELECT codigo FROM AJENA"));
+    ASSERT_NE(ajena, nullptr);
+    EXPECT_EQ(names(*ajena), QStringList{QStringLiteral("Codigo")});
+}
+
+// Text is compared, ordered, grouped and matched as SQL Server's usual
+// collation does: without regard to letter case.
+TEST_P(BothDrivers, TextIgnoresLetterCaseAsOnSqlServer) {
+    const struct {
+        const char* sql;
+        const char* expected;
+    } cases[] = {
+        {"SELECT COUNT(*) FROM CLIENTES WHERE NOMBRE = 'ANA'", "1"},
+        {"SELECT COUNT(*) FROM CLIENTES WHERE NOMBRE LIKE 'an%'", "1"},
+        {"SELECT COUNT(*) FROM CLIENTES WHERE NOMBRE NOT LIKE N'%A%'", "1"},
+        {"SELECT COUNT(*) FROM CLIENTES WHERE CIUDAD IN ('lima', 'QUITO')", "2"},
+        {"SELECT COUNT(*) FROM CLIENTES WHERE CIUDAD = ''", "1"},
+        {"SELECT COUNT(*) FROM CLIENTES WHERE CIUDAD IS NULL", "1"},
+        {"SELECT COUNT(*) FROM CLIENTES WHERE CHARINDEX('IM', CIUDAD) = 2", "1"},
+        {"SELECT TOP 1 NOMBRE + ' de ' + ISNULL(CIUDAD, '?') FROM CLIENTES ORDER BY ID DESC", "Raúl de ?"},
+        {"SELECT LEN('abc  ')", "3"},
+        {"SELECT CONVERT(NVARCHAR, ALTA, 103) FROM CLIENTES WHERE ID = 1", "05/03/2024"},
+        {"SELECT COUNT(*) FROM CLIENTES WHERE ALTA >= '31/12/2023' AND ALTA < '20240306'", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(scalar(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected));
+    }
+    cnn.Execute(QStringLiteral("INSERT INTO CLIENTES (ID, NOMBRE) VALUES (5, 'ana')"));
+    auto orden = cnn.Execute(QStringLiteral("SELECT NOMBRE FROM CLIENTES ORDER BY NOMBRE, ID"));
+    ASSERT_NE(orden, nullptr);
+    EXPECT_EQ(column(*orden, 0), (QStringList{QStringLiteral("Ana"), QStringLiteral("ana"), QStringLiteral("Eva"),
+                                              QStringLiteral("Luis"), QStringLiteral("Raúl")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT NOMBRE) FROM CLIENTES")), QStringLiteral("4"));
+}
+
+// The grid reads a page by excluding the keys of the pages before it.
+TEST_P(BothDrivers, TheGridsPagesReadTheRightRows) {
+    for (int id = 5; id <= 12; ++id)
+        cnn.Execute(QStringLiteral("INSERT INTO CLIENTES (ID, NOMBRE) VALUES (%1, 'c%1')").arg(id));
+    auto page = cnn.Execute(QStringLiteral(
+        "SELECT TOP 3 * FROM CLIENTES WHERE ID NOT IN (SELECT TOP 6 ID FROM CLIENTES ORDER BY ID) ORDER BY ID"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(column(*page, 0), (QStringList{QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM CLIENTES WHERE NOMBRE LIKE 'C%') AS T")),
+              QStringLiteral("8"));
+}
+
+// Another session holds a row: a statement that wants it gives up at the
+// command time-out with the operator's message, is not applied, and leaves
+// the work before it in the same transaction intact.
+TEST_P(BothDrivers, ARowHeldByAnotherSessionEndsAtTheTimeOut) {
+    ado::Connection otra;
+    otra.Open(connectionString());
+    otra.BeginTrans();
+    otra.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 1 WHERE ID = 1"));
+
+    ado::Connection esta;
+    esta.SetCommandTimeout(1);
+    esta.Open(connectionString());
+    esta.BeginTrans();
+    esta.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 7 WHERE ID = 2"));
+    try {
+        esta.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 2 WHERE ID = 1"));
+        ADD_FAILURE() << "the statement ran past another session's lock";
+    } catch (const AdoError& e) {
+        EXPECT_EQ(e.Number(), ado::hrTimeout);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("tiempo de espera"))) << e.Description().toStdString();
+    }
+    ASSERT_EQ(esta.GetErrors().Count(), 1);
+    EXPECT_EQ(esta.GetErrors().Item(0).SQLState, QStringLiteral("HYT00"));
+    // The transaction goes on: the statement before the time-out is kept.
+    esta.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 8 WHERE ID = 3"));
+    esta.CommitTrans();
+    otra.RollbackTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SALDO FROM CLIENTES WHERE ID = 1")), QStringLiteral("10.5"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SALDO FROM CLIENTES WHERE ID = 2")), QStringLiteral("7"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SALDO FROM CLIENTES WHERE ID = 3")), QStringLiteral("8"));
+    long affected = 0;
+    esta.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 2 WHERE ID = 1"), &affected);
+    EXPECT_EQ(affected, 1);
+}
+
+// The server's types as ADO names them (a server has no currency type: MONEY
+// is kept exact as NUMERIC(19,4), and BIT as a small number the suite compares
+// with 0 and 1).
+TEST_P(BothDrivers, FieldTypesAndSizesOfTheServersColumns) {
+    cnn.Execute(QStringLiteral(
+        "CREATE TABLE TIPOS (C_INT INT, C_BIGINT BIGINT, C_SMALLINT SMALLINT, C_TINYINT TINYINT, C_BIT BIT, "
+        "C_FLOAT FLOAT, C_DECIMAL DECIMAL(18,2), C_MONEY MONEY, C_DATE DATE, C_DATETIME DATETIME, "
+        "C_CHAR CHAR(3), C_VARCHAR VARCHAR(40), C_NVARCHAR NVARCHAR(60))"));
+    cnn.Execute(QStringLiteral(
+        "INSERT INTO TIPOS VALUES (1, 2, 3, 4, 1, 2.5, 4.25, 6.75, '02/01/2024', '02/01/2024 03:04:05', 'abc', "
+        "'varchar', 'nvarchar')"));
+    const struct {
+        const char* column;
+        int type;
+        long size;
+        QVariant value;
+    } cases[] = {
+        {"C_INT", ado::adInteger, 4, QVariant(1)},
+        {"C_BIGINT", ado::adBigInt, 8, QVariant(qlonglong(2))},
+        {"C_SMALLINT", ado::adSmallInt, 2, QVariant(3)},
+        {"C_TINYINT", ado::adSmallInt, 2, QVariant(4)},
+        {"C_BIT", ado::adSmallInt, 2, QVariant(1)},
+        {"C_FLOAT", ado::adDouble, 8, QVariant(2.5)},
+        {"C_DECIMAL", ado::adNumeric, 19, QVariant(4.25)},
+        {"C_MONEY", ado::adNumeric, 19, QVariant(6.75)},
+        {"C_DATE", ado::adDBTimeStamp, 16, QVariant(QDate(2024, 1, 2))},
+        {"C_DATETIME", ado::adDBTimeStamp, 16, QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)))},
+        {"C_CHAR", ado::adWChar, 3, QVariant(QStringLiteral("abc"))},
+        {"C_VARCHAR", ado::adVarWChar, 40, QVariant(QStringLiteral("varchar"))},
+        {"C_NVARCHAR", ado::adVarWChar, 60, QVariant(QStringLiteral("nvarchar"))},
+    };
+    auto rs = cnn.Execute(QStringLiteral("SELECT * FROM TIPOS"));
+    ASSERT_NE(rs, nullptr);
+    ASSERT_EQ(rs->FieldCount(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < rs->FieldCount(); ++i) {
+        const ado::Field f = rs->Fields(i);
+        SCOPED_TRACE(f.Name().toStdString());
+        EXPECT_EQ(f.Name(), QString::fromLatin1(cases[i].column));
+        EXPECT_EQ(f.Type(), cases[i].type);
+        EXPECT_EQ(f.DefinedSize(), cases[i].size);
+        EXPECT_EQ(f.Value(), cases[i].value);
+    }
 }
 
 }  // namespace
