@@ -176,6 +176,10 @@ std::optional<QString> QtInteraction::openFile(const QString& title, const QStri
 void QtInteraction::progressOpen(const QString& caption) {
     if (!progress_)
         progress_ = std::make_unique<ProgressWindow>();
+    if (!progress_->isVisible()) {
+        QWidget* active = QApplication::activeWindow();
+        beforeProgress_ = active ? active : dialogParent();
+    }
     progress_->start(caption);
     progress_->show();
     progress_->raise();
@@ -197,9 +201,19 @@ bool QtInteraction::progressUpdate(const QString& line1, const QString& line2, c
 }
 
 void QtInteraction::progressClose() {
+    const bool wasShown = progress_ && progress_->isVisible();
     if (progress_)
         progress_->hide();
     sinceRepaint_.invalidate();
+    // A parentless window that closes leaves the keyboard nowhere under
+    // several window managers: the operator would have to click the main
+    // window before typing again. The window worked in gets it back.
+    if (wasShown && beforeProgress_ && beforeProgress_->isVisible()) {
+        QWidget* window = beforeProgress_->window();
+        window->raise();
+        window->activateWindow();
+    }
+    beforeProgress_.clear();
 }
 
 void QtInteraction::processEvents() { QCoreApplication::processEvents(); }

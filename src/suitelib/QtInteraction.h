@@ -50,6 +50,8 @@ private:
 
     QPointer<QWidget> parent_;
     std::unique_ptr<ProgressWindow> progress_;
+    // The window the operator worked in when the progress window came up.
+    QPointer<QWidget> beforeProgress_;
     QElapsedTimer sinceRepaint_;
 };
 

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -136,6 +138,32 @@ TEST(QtProgress, ShowsLinesAndReportsTheStopButton) {
     EXPECT_FALSE(ui.progressUpdate(QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
                                    QStringLiteral("celda")));
     ui.progressClose();
+}
+
+TEST(QtProgress, TheWindowWorkedInHasTheKeyboardBackWhenItCloses) {
+    QWidget main;
+    auto* layout = new QVBoxLayout(&main);
+    auto* other = new QLineEdit(&main);
+    auto* typed = new QLineEdit(&main);
+    layout->addWidget(other);
+    layout->addWidget(typed);
+    main.show();
+    main.activateWindow();
+    typed->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+    ASSERT_EQ(QApplication::focusWidget(), typed);
+
+    QtInteraction ui;  // no parent window: the progress window is parentless
+    ui.progressOpen(QStringLiteral("Anulando Transmision..."));
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::activeWindow(), &main);
+    ui.progressUpdate(QStringLiteral("CO_ASIENTOS"), QStringLiteral("1 de 1"));
+    ui.progressClose();
+    QApplication::processEvents();
+
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    EXPECT_EQ(QApplication::focusWidget(), typed);
 }
 
 TEST(QtDatePrompt, StartsOnTheGivenDateAndAnswersDayMonthYear) {
