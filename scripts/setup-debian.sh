@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev libxlsxwriter-dev libgtest-dev libgmock-dev
   sqlite3 xvfb xauth python3-openpyxl
   fonts-dejavu-core ccache openbox xdotool x11-utils
-  postgresql odbc-postgresql
+  postgresql odbc-postgresql qt6-translations-l10n
 )
 
 missing=()

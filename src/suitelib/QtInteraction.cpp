@@ -7,8 +7,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 #include <QUrl>
 
 namespace suite {
@@ -70,6 +73,20 @@ QStringList patternsOf(const QString& patterns) {
 }
 
 }  // namespace
+
+QTranslator* useSpanish(QCoreApplication& app) {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    auto* translator = new QTranslator(&app);
+    // qtbase carries the widgets' own texts; the Debian package
+    // qt6-translations-l10n puts it in Qt's translations folder.
+    if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}
 
 QString withQtLineBreaks(const QString& text) {
     QString t = text;

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <memory>
 
+class QCoreApplication;
 class QMessageBox;
+class QTranslator;
 class QWidget;
 
 namespace suite {
@@ -54,6 +56,12 @@ private:
     QPointer<QWidget> beforeProgress_;
     QElapsedTimer sinceRepaint_;
 };
+
+// Spanish for what Qt itself shows (calendar names, edit menus, file
+// dialogs): Spanish as the default locale, and Qt's own Spanish translations
+// installed on `app`. Returns the installed translator (owned by `app`), or
+// null when Qt's Spanish translations are not on this machine.
+QTranslator* useSpanish(QCoreApplication& app);
 
 // The text as a Qt widget shows it: the suite's "\r\n" breaks become "\n".
 QString withQtLineBreaks(const QString& text);

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -193,4 +196,23 @@ TEST(QtDatePrompt, StartsOnTheGivenDateAndAnswersDayMonthYear) {
 TEST(QtDocument, MissingFileIsNotOpened) {
     QtInteraction ui;
     EXPECT_FALSE(ui.openDocument(QStringLiteral("/no/existe/libro.xlsx"), true));
+}
+
+TEST(QtSpanish, QtsOwnTextsAndTheCalendarSpeakSpanish) {
+    const QLocale before;
+    QTranslator* translator = useSpanish(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr) << "qtbase_es.qm: instale qt6-translations-l10n";
+    // The edit boxes' context menu.
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Deshacer"));
+    EXPECT_EQ(QLocale().language(), QLocale::Spanish);
+
+    DatePromptDialog dialog(QStringLiteral("05/03/2007"));
+    EXPECT_EQ(dialog.calendar()->locale().monthName(3), QStringLiteral("marzo"));
+    auto* month = dialog.calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), QStringLiteral("marzo"));
+
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    QLocale::setDefault(before);
 }

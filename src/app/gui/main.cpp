@@ -15,6 +15,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cendral"));
+    // Operators read Spanish: the calendar's names and the edit boxes' menus
+    // too. Without Qt's translations those stay in English, and nothing else.
+    if (!suite::useSpanish(app))
+        qWarning("cendral: no se encontraron las traducciones de Qt al español (qt6-translations-l10n)");
     if (const auto salida = consultaDesdeLinea(QApplication::arguments())) return *salida;
 
     const QString parametros = QApplication::arguments().mid(1).join(QLatin1Char(' '));
