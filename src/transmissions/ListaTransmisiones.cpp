@@ -6,8 +6,10 @@
 #include "transmissions/ControlCendral.h"
 #include "transmissions/TiposIntercambio.h"
 
+#include <QDate>
 #include <QTime>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -33,6 +35,50 @@ int columnaPorTitulo(const QString& titulo) {
     for (int i = 0; i < 6; ++i)
         if (suite::equalsNoCase(titulo, QString::fromUtf8(kTitulos[i]))) return i + 1;
     return -1;
+}
+
+// How a column's cells are put in order: codes and counts as numbers, dates
+// as days; the rest (kind, time, responsible) as text.
+enum class Clase { Texto, Numero, Fecha };
+
+Clase claseDeColumna(size_t columna) {
+    switch (columna) {
+    case 2:
+    case 5: return Clase::Numero;
+    case 3: return Clase::Fecha;
+    default: return Clase::Texto;
+    }
+}
+
+// The cell's value for ordering, when it reads as one of its column's class.
+std::optional<double> valorOrden(const QString& celda, Clase clase) {
+    const QString t = celda.trimmed();
+    if (clase == Clase::Numero) {
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (ok) return v;
+    } else if (clase == Clase::Fecha) {
+        const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        if (d.isValid()) return static_cast<double>(d.toJulianDay());
+    }
+    return std::nullopt;
+}
+
+// <0, 0, >0. Empty cells first, then the values of the column's class, then
+// any other text (as text).
+int compararCeldas(const QString& a, const QString& b, Clase clase) {
+    if (clase != Clase::Texto) {
+        const auto rango = [](const QString& celda, const std::optional<double>& v) {
+            return celda.trimmed().isEmpty() ? 0 : (v ? 1 : 2);
+        };
+        const auto va = valorOrden(a, clase);
+        const auto vb = valorOrden(b, clase);
+        const int ra = rango(a, va);
+        const int rb = rango(b, vb);
+        if (ra != rb) return ra < rb ? -1 : 1;
+        if (ra == 1) return *va < *vb ? -1 : (*vb < *va ? 1 : 0);
+    }
+    return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -116,9 +162,10 @@ std::vector<int> ControlCendral::ordenVisible() const {
     std::vector<int> orden(items_.size());
     for (size_t i = 0; i < orden.size(); ++i) orden[i] = static_cast<int>(i);
     const size_t col = static_cast<size_t>(columnaOrden_);
+    const Clase clase = claseDeColumna(col);
     std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
-        const int c = QString::compare(items_[static_cast<size_t>(a)].SubItems[col],
-                                       items_[static_cast<size_t>(b)].SubItems[col], Qt::CaseInsensitive);
+        const int c = compararCeldas(items_[static_cast<size_t>(a)].SubItems[col],
+                                     items_[static_cast<size_t>(b)].SubItems[col], clase);
         return descendente_ ? c > 0 : c < 0;
     });
     return orden;

@@ -122,14 +122,17 @@ TEST_F(Lista, HeaderClicksPickTheColumnAndFlipTheDirection) {
         QStringList orden;  // codes as shown
     };
     const Paso pasos[] = {
-        // REGISTROS: the first click flips ascending to descending; cells compare as text.
-        {5, 5, true, {"103", "101", "9", "102", "106", "104"}},
-        {5, 5, false, {"104", "106", "102", "9", "101", "103"}},
+        // REGISTROS: the first click flips ascending to descending; counts
+        // compare as numbers, the empty count first.
+        {5, 5, true, {"106", "101", "102", "103", "9", "104"}},
+        {5, 5, false, {"104", "9", "103", "102", "101", "106"}},
         // The hidden Log column and the first column only flip the direction.
-        {7, 5, true, {"103", "101", "9", "102", "106", "104"}},
-        {0, 5, false, {"104", "106", "102", "9", "101", "103"}},
+        {7, 5, true, {"106", "101", "102", "103", "9", "104"}},
+        {0, 5, false, {"104", "9", "103", "102", "101", "106"}},
         {1, 1, true, {"101", "9", "102", "104", "103", "106"}},  // TIPO
-        {2, 2, false, {"101", "102", "103", "104", "106", "9"}},  // CÓDIGO, as text
+        {2, 2, false, {"9", "101", "102", "103", "104", "106"}},  // CÓDIGO, as numbers
+        {3, 3, true, {"9", "103", "106", "101", "102", "104"}},  // FECHA, by day
+        {3, 3, false, {"104", "101", "102", "103", "106", "9"}},
         {6, 6, true, {"104", "101", "9", "106", "103", "102"}},  // RESPONSABLE
     };
     for (const Paso& p : pasos) {
@@ -145,6 +148,35 @@ TEST_F(Lista, HeaderClicksPickTheColumnAndFlipTheDirection) {
     EXPECT_EQ(codigos(*control, true), QStringList({"104", "101", "9", "106", "103", "102"}));
     ASSERT_NE(control->itemSeleccionado(), nullptr);
     EXPECT_EQ(control->itemSeleccionado()->codigo(), QStringLiteral("104"));
+}
+
+TEST_F(Lista, CodesAndCountsSortAsNumbersAndDatesByDay) {
+    base.exec({"DELETE FROM MV_TRANSMISIONES",
+               "INSERT INTO MV_TRANSMISIONES VALUES ('T', 10003, '2024-12-15', '10:00:00', 434, 0, 'b', '', '', 0)",
+               "INSERT INTO MV_TRANSMISIONES VALUES ('T', 1001, '2025-01-02', '10:00:00', 48, 0, 'B', '', '', 0)",
+               "INSERT INTO MV_TRANSMISIONES VALUES ('T', 10010, '2024-03-20', '10:00:00', 43, 0, 'a', '', '', 0)",
+               "INSERT INTO MV_TRANSMISIONES VALUES ('T', 998, '2025-01-10', '10:00:00', 5000, 0, 'C', '', '', 0)"});
+    control->CargarTransmisiones();
+    ASSERT_EQ(codigos(*control), QStringList({"10010", "10003", "1001", "998"}));
+    struct Caso {
+        int clic;
+        bool descendente;
+        QStringList orden;
+    } casos[] = {
+        // Every click flips the direction.
+        {2, true, {"10010", "10003", "1001", "998"}},   // CÓDIGO: 10010 > 10003 > 1001 > 998
+        {2, false, {"998", "1001", "10003", "10010"}},
+        {5, true, {"998", "10003", "1001", "10010"}},   // REGISTROS: 5000 > 434 > 48 > 43
+        {5, false, {"10010", "1001", "10003", "998"}},  // 43 < 48 < 434 < 5000
+        {3, true, {"998", "1001", "10003", "10010"}},   // FECHA: 10/01/2025 after 02/01/2025, after 2024
+        {3, false, {"10010", "10003", "1001", "998"}},
+        {6, true, {"998", "10003", "1001", "10010"}},   // RESPONSABLE stays text, any case
+    };
+    for (const Caso& c : casos) {
+        control->ClickColumna(c.clic);
+        EXPECT_EQ(control->ordenDescendente(), c.descendente) << c.clic;
+        EXPECT_EQ(codigos(*control, true), c.orden) << c.clic;
+    }
 }
 
 TEST_F(Lista, AnEmptyTableGivesAnEmptyListAndNoDeletion) {

@@ -70,9 +70,11 @@ TEST_F(VentanaWidget, ShowsTheListWithItsCaptionColumnsAndToolbar) {
     EXPECT_GE(lista->columnWidth(1), lista->fontMetrics().horizontalAdvance(QStringLiteral("ReTransmisión")));
     EXPECT_EQ(lista->currentItem(), primera);
 
-    // A header click sorts through the logic, and the view follows.
+    // A header click sorts through the logic, and the view follows: codes
+    // descending, as numbers.
     emit lista->header()->sectionClicked(2);
-    EXPECT_EQ(lista->topLevelItem(0)->text(2), QStringLiteral("9"));
+    EXPECT_EQ(lista->topLevelItem(0)->text(2), QStringLiteral("106"));
+    EXPECT_EQ(lista->topLevelItem(5)->text(2), QStringLiteral("9"));
     EXPECT_EQ(lista->header()->sortIndicatorSection(), 2);
 
     // The date field narrows the list.
