@@ -4,6 +4,7 @@
 #include "lookup/Lib_FrmCons3.h"
 
 #include "ado/AdoError.h"
+#include "lookup/ArchivoAnchos.h"
 #include "suitelib/Text.h"
 
 #include <QFile>
@@ -19,45 +20,6 @@ namespace {
 
 const QString kArchivoAnchos = QStringLiteral("CONSULTASLEN.KVR");
 const QString kArchivoAuxiliar = QStringLiteral("CONSULTASLEN.AUX");
-
-// One field of a line in the suite's quoted, comma-separated form; `pos`
-// moves past the field and its comma.
-QString leerCampo(const QString& linea, qsizetype& pos) {
-    while (pos < linea.size() && linea[pos] == QLatin1Char(' ')) ++pos;
-    QString campo;
-    if (pos < linea.size() && linea[pos] == QLatin1Char('"')) {
-        const qsizetype fin = linea.indexOf(QLatin1Char('"'), pos + 1);
-        campo = fin < 0 ? linea.mid(pos + 1) : linea.mid(pos + 1, fin - pos - 1);
-        pos = fin < 0 ? linea.size() : fin + 1;
-        const qsizetype coma = linea.indexOf(QLatin1Char(','), pos);
-        pos = coma < 0 ? linea.size() : coma + 1;
-    } else {
-        const qsizetype coma = linea.indexOf(QLatin1Char(','), pos);
-        campo = (coma < 0 ? linea.mid(pos) : linea.mid(pos, coma - pos)).trimmed();
-        pos = coma < 0 ? linea.size() : coma + 1;
-    }
-    return campo;
-}
-
-struct LineaAnchos {
-    QString tabla;
-    QString anchos;
-};
-
-std::optional<LineaAnchos> leerLinea(const QString& linea) {
-    if (linea.trimmed().isEmpty()) return std::nullopt;
-    qsizetype pos = 0;
-    LineaAnchos l;
-    l.tabla = leerCampo(linea, pos);
-    l.anchos = leerCampo(linea, pos);
-    return l;
-}
-
-QStringList lineasDe(const QByteArray& contenido) {
-    QString texto = suite::fromCp1252(contenido);
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return texto.split(QLatin1Char('\n'));
-}
 
 // A width as the system writes a single-precision number, shortest form.
 QString textoAncho(double ancho) {
@@ -161,23 +123,19 @@ void Lib_FrmCons3::LeerAnchos() {
     if (!archivo.exists()) return;
     // Any failure ends this step quietly; the widths applied so far stay.
     if (!archivo.open(QIODevice::ReadOnly)) return;
-    const QStringList lineas = lineasDe(archivo.readAll());
+    const QStringList listas = listasDeAnchos(archivo.readAll(), tabla_);
     archivo.close();
-    for (const QString& texto : lineas) {
-        const std::optional<LineaAnchos> linea = leerLinea(texto);
-        if (!linea || !equalsNoCase(linea->tabla, tabla_)) continue;
-        QString lista = linea->anchos;
-        for (size_t i = 0; i < columnas_.size(); ++i) {
-            const qsizetype barra = lista.indexOf(QLatin1Char('|'));
-            if (barra < 0) break;  // fewer widths than columns: the rest stay as built
-            const double w = util_.TextoAImporte(lista.left(barra));
+    for (const QString& lista : listas) {
+        const QStringList anchos = anchosDeLista(lista);
+        // Fewer widths than columns: the rest stay as built.
+        for (size_t i = 0; i < columnas_.size() && i < static_cast<size_t>(anchos.size()); ++i) {
+            const double w = util_.TextoAImporte(anchos[static_cast<qsizetype>(i)]);
             columnas_[i].Width = w;
             columnas_[i].Left = i == 0 ? 0 : columnas_[i - 1].Left + columnas_[i - 1].Width;
             if (i < cajas_.size()) {
                 cajas_[i].Left = columnas_[i].Left;
                 cajas_[i].Width = w;
             }
-            lista = lista.mid(barra + 1);
         }
     }
 }
@@ -191,21 +149,14 @@ void Lib_FrmCons3::GrabarAnchos() {
         kvr.close();
     }
     if (!kvr.open(QIODevice::ReadOnly)) fallaArchivo(kvr);
-    const QStringList lineas = lineasDe(kvr.readAll());
+    const QByteArray contenido = kvr.readAll();
     kvr.close();
 
     QFile aux(carpeta + kArchivoAuxiliar);
     if (!aux.open(QIODevice::WriteOnly | QIODevice::Truncate)) fallaArchivo(aux);
-    QByteArray salida;
-    for (const QString& texto : lineas) {
-        const std::optional<LineaAnchos> linea = leerLinea(texto);
-        if (!linea || equalsNoCase(linea->tabla, tabla_)) continue;
-        salida += suite::toCp1252(texto) + "\r\n";
-    }
     QString anchos;
     for (const ColumnaConsulta& c : columnas_) anchos += textoAncho(c.Width) + QLatin1Char('|');
-    salida += suite::toCp1252(QStringLiteral("\"") + tabla_ + QStringLiteral("\",\"") + anchos + QStringLiteral("\"")) +
-              "\r\n";
+    const QByteArray salida = conListaDeAnchos(contenido, tabla_, anchos);
     if (aux.write(salida) != salida.size()) fallaArchivo(aux);
     aux.close();
     if (!kvr.remove()) fallaArchivo(kvr);

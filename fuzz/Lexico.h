@@ -1,0 +1,19 @@
+#pragma once
+// Token-level views of a statement that several SQL targets compare.
+#include "ado/SqlTokens.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace fuzz {
+
+// Every literal, name and comment of the statement is closed: a statement
+// that could be sent as it is.
+bool lexicoCerrado(const QList<ado::sql::Token>& tokens);
+
+// The contents of the string literals and of the names (brackets or double quotes), in order.
+QStringList literales(const QList<ado::sql::Token>& tokens);
+QStringList nombres(const QList<ado::sql::Token>& tokens);
+
+}  // namespace fuzz

@@ -1,0 +1,179 @@
+// The grid's statements from a host's SELECT. The input's lines are: the
+// host's statement, the select list the grid read from it, a typed search
+// text, and ordering clicks (one character each: column, direction, mode).
+// - the alias scan ends and leaves its map ending with one empty entry;
+// - a typed search text stays inside its one literal, whatever it holds;
+// - clicks on the ordering images leave a valid list: every column clicked
+//   once, in the order of its last click, with that click's direction;
+// - the order of every page holds the key, so that it is total;
+// - when SQLite prepares the host's statement on a table with a key, it
+//   prepares every page statement built from it, in both forms.
+#include "BaseSqlite.h"
+#include "Comprobar.h"
+#include "Lexico.h"
+
+#include "ado/SqliteDialect.h"
+#include "grid/ConsultaPaginada.h"
+#include "suitelib/Text.h"
+
+#include <QRegularExpression>
+#include <utility>
+#include <vector>
+
+using namespace kvgrid;
+using ado::sql::Kind;
+using ado::sql::Token;
+
+namespace {
+
+const fuzz::BaseSqlite& base() {
+    static const fuzz::BaseSqlite b;
+    return b;
+}
+
+// A typed search text finds the values that hold it as typed, and no other:
+// it stays inside its literal, and its LIKE wildcards match only themselves.
+void comprobarBusqueda(const QString& texto) {
+    for (const bool oracle : {false, true}) {
+        const QString condicion = condicionTexto(QStringLiteral("[Tabla]"), texto, oracle);
+        const QList<Token> t = ado::sql::tokenize(condicion);
+        COMPROBAR(fuzz::lexicoCerrado(t) && !fuzz::literales(t).isEmpty() && fuzz::literales(t).size() <= 2, condicion);
+    }
+    if (texto.size() > 1000 || texto.contains(QChar(0))) return;
+    // SQLite reads both forms (Oracle's compares in upper case); neither has LIKE sets.
+    for (const bool oracle : {false, true}) {
+        const QString condicion = condicionTexto(QStringLiteral("[Tabla]"), texto, oracle);
+        const auto halla = [&](const QString& valor) {
+            return base().entero(ado::toSqliteDialect(QStringLiteral("SELECT CASE WHEN ") + condicion +
+                                                      QStringLiteral(" THEN 1 ELSE 0 END FROM (SELECT ") +
+                                                      ado::sql::stringLiteral(valor) + QStringLiteral(" AS Tabla)")));
+        };
+        COMPROBAR(halla(QStringLiteral("<<") + texto + QStringLiteral(">>")) == 1,
+                  condicion + QStringLiteral(": no halla su propio texto"));
+        // The same text with every wildcard replaced: found only when the text has none.
+        QString otro = texto;
+        for (const QChar c : {u'%', u'_', u'['}) otro.replace(c, u'x');
+        if (otro != texto) COMPROBAR(halla(otro) == 0, condicion + QStringLiteral(" halla ") + otro);
+    }
+}
+
+// Column names whose texts overlap: a prefix, a blank, the direction words themselves.
+const QString kColumnas[] = {QStringLiteral("[A]"),    QStringLiteral("[AA]"),  QStringLiteral("[A A]"),
+                             QStringLiteral("[Asc]"),  QStringLiteral("[Desc]"), QStringLiteral("[Order by]"),
+                             QStringLiteral("[a]"),    QStringLiteral("[B]")};
+
+// The terms of an ordering clause: (column, direction) after its "Order by".
+std::vector<std::pair<QString, QString>> terminos(const QString& orderBy) {
+    std::vector<std::pair<QString, QString>> out;
+    QString resto = orderBy.trimmed();
+    if (!resto.startsWith(QStringLiteral("Order by"), Qt::CaseInsensitive)) return {{QStringLiteral("?"), orderBy}};
+    resto = resto.mid(8);
+    for (const QString& termino : resto.split(u',')) {
+        static const QRegularExpression re(QStringLiteral(R"(^\s*(\[[^\]]*\])\s+(Asc|Desc)\s*$)"));
+        const QRegularExpressionMatch m = re.match(termino);
+        out.emplace_back(m.hasMatch() ? m.captured(1) : termino, m.hasMatch() ? m.captured(2) : QStringLiteral("?"));
+    }
+    return out;
+}
+
+void comprobarOrden(const QByteArray& clics) {
+    QString orderBy;
+    std::vector<std::pair<QString, QString>> esperado;
+    for (const char c : clics) {
+        const auto b = static_cast<unsigned char>(c);
+        const QString& f = kColumnas[b % 8];
+        const int sentido = (b >> 3) % 2 + 1;
+        const int modo = (b >> 4) % 2 + 1;
+        orderBy = construirOrderBy(sentido, modo, orderBy, QString(), f);
+        const QString dir = sentido == 1 ? QStringLiteral("Asc") : QStringLiteral("Desc");
+        if (modo == 1) esperado.clear();
+        std::erase_if(esperado, [&](const auto& t) { return suite::equalsNoCase(t.first, f); });
+        esperado.emplace_back(f, dir);
+        const auto hechos = terminos(orderBy);
+        bool igual = hechos.size() == esperado.size();
+        for (size_t i = 0; igual && i < hechos.size(); ++i)
+            igual = suite::equalsNoCase(hechos[i].first, esperado[i].first) && hechos[i].second == esperado[i].second;
+        QString lista;
+        for (const auto& [col, d] : esperado) lista += col + u' ' + d + QStringLiteral(", ");
+        COMPROBAR(igual, QString::fromLatin1(clics.toHex()) + QStringLiteral(": [") + orderBy + QStringLiteral("] <> ") + lista);
+    }
+}
+
+// Some term of the order, outside parentheses, is the key (with or without its direction).
+void comprobarClave(const QString& orden, const QString& clave) {
+    static const QRegularExpression sentido(QStringLiteral(R"(\s+(ASC|DESC)\s*$)"), QRegularExpression::CaseInsensitiveOption);
+    const auto esClave = [&](QString termino) {
+        termino.remove(sentido);
+        termino = termino.trimmed();
+        return suite::equalsNoCase(termino, clave) || termino.endsWith(u' ' + clave, Qt::CaseInsensitive);
+    };
+    const QList<Token> t = ado::sql::tokenize(orden);
+    int nivel = 0, veces = 0;
+    QString termino, ultimo;
+    for (const Token& x : t) {
+        if (x.kind == Kind::Punct && x.text == u"(") ++nivel;
+        if (x.kind == Kind::Punct && x.text == u")") --nivel;
+        if (nivel == 0 && x.kind == Kind::Punct && x.text == u",") {
+            veces += esClave(termino);
+            termino.clear();
+            continue;
+        }
+        termino += x.text;
+    }
+    veces += esClave(termino);
+    COMPROBAR(veces >= 1, orden);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString todo = fuzz::texto(data, size);
+    const QStringList lineas = todo.split(u'\n');
+    const QString sql = lineas.value(0) + u' ';  // the grid appends a blank
+    const QString campos = lineas.value(1);
+    const QString buscar = lineas.value(2);
+    const QByteArray clics = lineas.value(3).toLatin1().left(24);
+
+    MapaAlias mapa;
+    mapa.construir(sql);
+    COMPROBAR(!mapa.entradas().empty() && mapa.entradas().back().expresion.isEmpty() &&
+                  mapa.entradas().back().alias.isEmpty(),
+              sql);
+
+    comprobarBusqueda(buscar);
+    comprobarOrden(clics);
+
+    const QString orderBy = construirOrderBy(clics.isEmpty() ? 0 : 1 + (clics[0] & 1), 1, QString(), sql,
+                                             QStringLiteral("[Tabla]"));
+    comprobarClave(ordenConClave(orderBy, QStringLiteral("ID")), QStringLiteral("ID"));
+    const QString filtro = buscar.isEmpty() ? QString() : condicionTexto(QStringLiteral("[Tabla]"), buscar, false);
+    const QString where = clausulaWhere(sql, filtro);
+    const QString externos = listaCamposExterna(QString(), campos, mapa);
+    QStringList paginas;
+    for (const bool oracle : {false, true}) {
+        DatosPagina d{sql, QString(), 20, 3, where, orderBy, filtro, oracle};
+        paginas << sentenciaPagina(externos, d);
+        COMPROBAR(d.primaryKey == u"ID", d.primaryKey);
+    }
+
+    // Only a plain SELECT on the log table, as the grid is meant to page: its
+    // clauses are found as text, so a sub-select's WHERE or ORDER BY would be
+    // taken for the statement's own.
+    if (!lineas.value(0).contains(QStringLiteral("MV_TRANSMISIONESLOG"), Qt::CaseInsensitive)) return 0;
+    const QList<Token> tokens = ado::sql::tokenize(sql);
+    if (!fuzz::lexicoCerrado(tokens)) return 0;
+    int selects = 0;
+    for (const Token& t : tokens) selects += t.kind == Kind::Word && t.text.compare(u"SELECT", Qt::CaseInsensitive) == 0;
+    if (selects != 1) return 0;
+    const fuzz::Preparacion anfitrion = base().preparar(ado::toSqliteDialect(sql));
+    if (!anfitrion.ok || !anfitrion.restoVacio || tablaPagina(sql).compare(u"MV_TRANSMISIONESLOG", Qt::CaseInsensitive) != 0)
+        return 0;
+    const fuzz::Preparacion sonda = base().preparar(ado::toSqliteDialect(QStringLiteral("SELECT TOP 1 ") + externos +
+                                                                         QStringLiteral(" FROM MV_TRANSMISIONESLOG")));
+    if (!sonda.ok) return 0;  // a select list the grid did not read from this statement
+    for (const QString& p : paginas) {
+        const fuzz::Preparacion r = base().preparar(ado::toSqliteDialect(p));
+        COMPROBAR(r.ok, sql + QStringLiteral("\n=> ") + p + QStringLiteral("\nSQLite: ") + r.mensaje);
+    }
+    return 0;
+}

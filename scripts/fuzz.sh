@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (a configuration of their own, the
+# GCC builds are untouched) and runs each for SECONDS (default 60), one after
+# the other, on the stored corpus and the regression inputs. Fails when any
+# target finds a crash, a leak, a time-out or a broken property; the input
+# that did it is left in the work folder named at the end.
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 25
+#   FUZZ_MERGE=1 scripts/fuzz.sh 1800          also keeps the inputs that reach new code in fuzz/corpus/
+#
+# Each run is appended to $BUILD/fuzz-runs.log (target, seconds, executions, coverage).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_EACH=${1:-60}
+shift || true
+BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
+ROOT=$PWD
+
+source scripts/ccache.sh
+cmake -S . -B "$BUILD" -DCENDRAL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${LAUNCHER[@]}" >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"
+
+TARGETS=("$@")
+if [ ${#TARGETS[@]} -eq 0 ]; then
+  for f in fuzz/corpus/*/; do TARGETS+=("$(basename "$f")"); done
+fi
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/cendral-fuzz.XXXXXX")
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
+export QT_QPA_PLATFORM=offscreen
+failed=()
+for t in "${TARGETS[@]}"; do
+  bin="$BUILD/fuzz/fuzz_$t"
+  corpus="fuzz/corpus/$t"
+  mkdir -p "$WORK/$t/nuevo" "$WORK/$t/hallazgos"
+  maxlen=4096
+  [ "$t" = mascaras ] && maxlen=8192  # a few whole records and a torn one
+  opts=(-max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=$maxlen
+        -print_final_stats=1 -artifact_prefix="$WORK/$t/hallazgos/")
+  case "$t" in
+    sql_tokens | sqlite_dialect | oracle_dicc | guion_oracle | consulta_paginada) opts+=(-dict=fuzz/sql.dict) ;;
+  esac
+  dirs=("$WORK/$t/nuevo" "$corpus")
+  [ -d "fuzz/regresiones/$t" ] && dirs+=("fuzz/regresiones/$t")
+  echo "== $t: ${SECONDS_EACH}s"
+  if "$bin" "${opts[@]}" "${dirs[@]}" >"$WORK/$t/salida.log" 2>&1; then
+    echo "   ok: $(grep -Eo 'stat::number_of_executed_units: [0-9]+' "$WORK/$t/salida.log" | grep -Eo '[0-9]+') ejecuciones," \
+         "$(grep -Eo 'cov: [0-9]+' "$WORK/$t/salida.log" | tail -1)"
+  else
+    failed+=("$t")
+    echo "   HALLAZGO en $t:"
+    grep -E -A12 'PROPIEDAD ROTA|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|Test unit written' \
+      "$WORK/$t/salida.log" | head -40 | sed 's/^/   /'
+  fi
+  printf '%s\t%s\t%s\t%s\t%s\n' "$(date -Is)" "$t" "$SECONDS_EACH" \
+    "$(grep -Eo 'stat::number_of_executed_units: [0-9]+' "$WORK/$t/salida.log" | grep -Eo '[0-9]+' || echo 0)" \
+    "$(grep -Eo 'cov: [0-9]+' "$WORK/$t/salida.log" | tail -1 | grep -Eo '[0-9]+' || echo 0)" >>"$BUILD/fuzz-runs.log"
+  if [ "${FUZZ_MERGE:-0}" = 1 ] && [ -z "$(ls -A "$WORK/$t/hallazgos")" ]; then
+    "$bin" -merge=1 -max_len=8192 "$corpus" "$WORK/$t/nuevo" >"$WORK/$t/merge.log" 2>&1 || true
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Hallazgos en: ${failed[*]} (entradas y salidas en $WORK)" >&2
+  exit 1
+fi
+rm -rf "$WORK"
+echo "Sin hallazgos."
