@@ -124,7 +124,7 @@ public:
         return u'(' + level(g.children) + (g.closed ? QStringLiteral(")") : QString());
     }
     std::optional<QString> function(const QString& name, const Node& call) const;
-    QString literal(const Node& s, const Node* before) const;
+    QString literal(const Node& s, const Node* before, const Node* after) const;
 
 private:
     QString argument(const QList<Node>& a) const { return level(a).trimmed(); }
@@ -169,9 +169,15 @@ QString Rewriter::charIndex(const QList<QList<Node>>& args) const {
     const QString find = argument(args[0]);
     const QString text = argument(args[1]);
     if (args.size() == 2) return QStringLiteral("INSTR(%1, %2)").arg(text, find);
-    const QString start = QStringLiteral("MAX(%1, 1)").arg(argument(args[2]));
-    const QString inRest = QStringLiteral("INSTR(SUBSTR(%1, %2), %3)").arg(text, start, find);
-    return QStringLiteral("(CASE WHEN %1 > 0 THEN %1 + %2 - 1 ELSE 0 END)").arg(inRest, start);
+    const QString found = QStringLiteral("IFNULL(NULLIF(INSTR(SUBSTR(%1, %3), %2), 0) + %3 - 1, 0)");
+    const QString start = argument(args[2]);
+    const qsizetype first = nextSignificant(args[2], 0);
+    if (first < args[2].size() && (args[2][first].is(Kind::Number) || isNameToken(args[2][first])) &&
+        nextSignificant(args[2], first + 1) == args[2].size())
+        return found.arg(text, find, QStringLiteral("MAX(%1, 1)").arg(start));
+    // Any other start is named once in a sub-select: written twice, nested
+    // calls would double the statement at every level.
+    return QStringLiteral("(SELECT %1 FROM (SELECT MAX(%2, 1) AS cix_s))").arg(found.arg(text, find, QStringLiteral("cix_s")), start);
 }
 
 // CONVERT(type[(length)], value[, style]). Unknown types stay as written.
@@ -222,11 +228,11 @@ std::optional<QString> Rewriter::convert(const QList<QList<Node>>& args) const {
 
 // Dates typed day-month-year become the ISO text SQLite stores; a text
 // compared with = or < is compared without regard to case, as SQL Server's
-// usual collation does.
-QString Rewriter::literal(const Node& s, const Node* before) const {
+// usual collation does, unless the statement names a collation for it.
+QString Rewriter::literal(const Node& s, const Node* before, const Node* after) const {
     QString text = s.token.text;
     if (const auto iso = isoDate(sql::stringContent(text))) text = sql::stringLiteral(*iso);
-    if (isComparison(before)) text += QStringLiteral(" COLLATE NOCASE");
+    if (isComparison(before) && !(after && after->isWord(u"COLLATE"))) text += QStringLiteral(" COLLATE NOCASE");
     return text;
 }
 
@@ -263,6 +269,10 @@ public:
 
 private:
     void put(const QString& text, bool significant = true) {
+        // Two quoted tokens the rewrite brings together ([a][b] as "a""b",
+        // N'a'N'b' as 'a''b') would read as one holding a doubled quote.
+        if (!text.isEmpty() && !out_.isEmpty() && (text[0] == u'"' || text[0] == u'\'') && out_.back() == text[0])
+            out_ += u' ';
         out_ += text;
         if (significant) significantEnd_ = out_.size();
     }
@@ -276,6 +286,7 @@ private:
     }
     bool orderTerm(const Node& x, const Node* before);
     void closeTerm();
+    void endMember();
     void endStatement();
     void write(qsizetype i, bool first, const Node* before);
     bool writeWord(qsizetype i, qsizetype j, bool first, const Node* before);
@@ -286,6 +297,11 @@ private:
     QString out_;
     qsizetype significantEnd_ = 0;  // where a LIMIT goes: before trailing blanks and comments
     QString limit_;                 // the TOP of this level's SELECT, moved to its end
+    // A SELECT joined to others by UNION, EXCEPT or INTERSECT: SQLite's LIMIT
+    // would cut the whole result, SQL Server's TOP cuts that SELECT alone.
+    qsizetype memberStart_ = 0;     // where the current SELECT begins in out_
+    bool compound_ = false;
+    bool memberOrdered_ = false;    // its ORDER BY, at the end of a compound, orders the whole
     bool statementStart_ = true;
     qsizetype skipFrom_ = -1, skipTo_ = -1;  // nodes a rule has already written or dropped
     const Node* previous_ = nullptr;        // previous significant node of the input
@@ -353,9 +369,22 @@ void LevelWriter::closeTerm() {
     term_ = Term::Done;
 }
 
+// The SELECT that ends here keeps its own limit, as a query of its own.
+void LevelWriter::endMember() {
+    if (!limit_.isEmpty()) {
+        insertAt(significantEnd_, QStringLiteral(" LIMIT ") + limit_ + u')');
+        insertAt(memberStart_, QStringLiteral("SELECT * FROM ("));
+        limit_.clear();
+    }
+    compound_ = true;
+    memberOrdered_ = false;
+}
+
 void LevelWriter::endStatement() {
     closeTerm();
     term_ = Term::None;
+    if (compound_ && !memberOrdered_) endMember();
+    compound_ = memberOrdered_ = false;
     if (limit_.isEmpty()) return;
     insertAt(significantEnd_, QStringLiteral(" LIMIT ") + limit_);
     limit_.clear();
@@ -375,6 +404,12 @@ void LevelWriter::write(qsizetype i, bool first, const Node* before) {
         statementStart_ = true;
         return;
     }
+    if (x.isWord(u"UNION") || x.isWord(u"EXCEPT") || x.isWord(u"INTERSECT")) {
+        endMember();
+        put(t.text);
+        return;
+    }
+    if (x.isWord(u"ORDER")) memberOrdered_ = true;
     if (x.isPunct(u"+")) {  // text + text is SQLite's ||
         const Node* right = stringAt(n_, j);
         const bool left = before && before->is(Kind::String);
@@ -384,7 +419,7 @@ void LevelWriter::write(qsizetype i, bool first, const Node* before) {
         }
     }
     if (t.kind == Kind::String) {
-        put(r_.literal(x, before));
+        put(r_.literal(x, before, j < n_.size() ? &n_[j] : nullptr));
         return;
     }
     if (isNameToken(x) && isOwner(n_, i, before)) {  // dbo.T is T
@@ -393,7 +428,10 @@ void LevelWriter::write(qsizetype i, bool first, const Node* before) {
         return;
     }
     if (t.kind == Kind::Name && t.text.startsWith(u'[')) {
-        put(u'"' + sql::nameContent(t.text).replace(u'"', QStringLiteral("\"\"")) + u'"');
+        // An unclosed name stays unclosed: the engine refuses it, as SQL Server does.
+        const QString content = sql::nameContent(t.text);
+        const bool closed = t.text == u'[' + QString(content).replace(u']', QStringLiteral("]]")) + u']';
+        put(u'"' + QString(content).replace(u'"', QStringLiteral("\"\"")) + (closed ? QStringLiteral("\"") : QString()));
         return;
     }
     if (t.kind == Kind::Word && writeWord(i, j, first, before)) return;
@@ -431,6 +469,7 @@ bool LevelWriter::writeWord(qsizetype i, qsizetype j, bool first, const Node* be
         return true;
     }
     if (x.isWord(u"SELECT")) {
+        memberStart_ = out_.size();
         if (limit_.isEmpty()) takeTop(j);
         put(text);
         return true;

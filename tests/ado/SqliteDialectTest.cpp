@@ -39,9 +39,19 @@ TEST(SqliteDialect, RewritesText) {
         {"SELECT a, COUNT(*) FROM t GROUP BY a HAVING COUNT(*) > 1 ORDER BY a",
          "SELECT a, COUNT(*) FROM t GROUP BY a COLLATE NOCASE HAVING COUNT(*) > 1 ORDER BY a COLLATE NOCASE"},
         {"SELECT TOP 1 a FROM t; SELECT TOP 2 b FROM u", "SELECT a FROM t LIMIT 1; SELECT b FROM u LIMIT 2"},
+        // In a UNION each TOP limits its own SELECT; an ORDER BY at the end orders the whole.
+        {"SELECT TOP 2 a FROM t UNION SELECT TOP 1 b FROM u",
+         "SELECT * FROM (SELECT a FROM t LIMIT 2) UNION SELECT * FROM (SELECT b FROM u LIMIT 1)"},
+        {"SELECT TOP 2 a FROM t UNION ALL SELECT b FROM u ORDER BY 1",
+         "SELECT * FROM (SELECT a FROM t LIMIT 2) UNION ALL SELECT b FROM u ORDER BY 1 COLLATE NOCASE"},
+        {"SELECT a FROM t EXCEPT SELECT DISTINCT TOP 3 b FROM u ",
+         "SELECT a FROM t EXCEPT SELECT * FROM (SELECT DISTINCT b FROM u LIMIT 3) "},
         {"SELECT TOP 5 a FROM t -- TOP 5 LEN(x)\n", "SELECT a FROM t LIMIT 5 -- TOP 5 LEN(x)\n"},
         {"SELECT MAX(X) AS MAYOR FROM T", "SELECT MAX(X) AS MAYOR FROM T"},
         {"SELECT a FROM t ORDER BY b COLLATE BINARY", "SELECT a FROM t ORDER BY b COLLATE BINARY"},
+        // A literal with a collation of its own keeps it alone; rewriting the rewrite changes nothing.
+        {"SELECT a FROM t WHERE b = 'x' COLLATE BINARY", "SELECT a FROM t WHERE b = 'x' COLLATE BINARY"},
+        {"SELECT a FROM t WHERE b = 'x' COLLATE NOCASE", "SELECT a FROM t WHERE b = 'x' COLLATE NOCASE"},
         // Nothing inside quotes is touched; brackets become SQLite's double quotes.
         {"SELECT 'TOP 5 LEN(x) dbo.T [a] 05/03/2026' FROM t", "SELECT 'TOP 5 LEN(x) dbo.T [a] 05/03/2026' FROM t"},
         {"UPDATE T SET [Nro Asiento] = 1 WHERE [a]]b] = 2 AND \"c\" = 3",
@@ -50,6 +60,10 @@ TEST(SqliteDialect, RewritesText) {
          "update MV_ASIENTOS set transmision = 0  WHERE CUENTA = '1.01' COLLATE NOCASE AND SECUENCIA = 3 AND "
          "\"NUMERO ASIENTO\" = 7"},
         {"SELECT 'it''s' FROM t WHERE a = N'x'", "SELECT 'it''s' FROM t WHERE a = 'x' COLLATE NOCASE"},
+        // A name or text right after another stays apart (SQL Server reads the second as an alias);
+        // an unclosed name stays unclosed.
+        {"SELECT [id][Codigo], N'a'N'b', [x]\"y\" FROM t", "SELECT \"id\" \"Codigo\", 'a' 'b', \"x\" \"y\" FROM t"},
+        {"SELECT a FROM [t", "SELECT a FROM \"t"},
         // CONVERT
         {"SELECT CONVERT(NVARCHAR,[Fecha],103) AS [Fecha] FROM T", "SELECT strftime('%d/%m/%Y', \"Fecha\") AS \"Fecha\" FROM T"},
         {"SELECT convert( varchar(10) , f , 103 ) FROM T", "SELECT strftime('%d/%m/%Y', f) FROM T"},
@@ -61,9 +75,10 @@ TEST(SqliteDialect, RewritesText) {
         // Functions
         {"SELECT LEN(a), ISNULL(b,0), SUBSTRING(c,1,2), GETDATE(), CHARINDEX('-', d) FROM t",
          "SELECT LENGTH(RTRIM(a)), IFNULL(b,0), SUBSTR(c,1,2), datetime('now','localtime'), INSTR(d, '-') FROM t"},
-        {"SELECT CHARINDEX('-', d, 3) FROM t",
-         "SELECT (CASE WHEN INSTR(SUBSTR(d, MAX(3, 1)), '-') > 0 THEN INSTR(SUBSTR(d, MAX(3, 1)), '-') + MAX(3, 1) - 1 "
-         "ELSE 0 END) FROM t"},
+        {"SELECT CHARINDEX('-', d, 3) FROM t", "SELECT IFNULL(NULLIF(INSTR(SUBSTR(d, MAX(3, 1)), '-'), 0) + MAX(3, 1) - 1, 0) FROM t"},
+        {"SELECT CHARINDEX('-', d, CHARINDEX('-', d) + 1) FROM t",
+         "SELECT (SELECT IFNULL(NULLIF(INSTR(SUBSTR(d, cix_s), '-'), 0) + cix_s - 1, 0) FROM (SELECT MAX(INSTR(d, '-') + 1, "
+         "1) AS cix_s)) FROM t"},
         {"SELECT LEN FROM t", "SELECT LEN FROM t"},
         // DELETE without FROM, the dbo owner
         {"DELETE AUX_MV_APLICACION_TR WHERE IDAPLICACION=5", "DELETE FROM AUX_MV_APLICACION_TR WHERE IDAPLICACION=5"},
@@ -96,6 +111,40 @@ TEST(SqliteDialect, RewritesText) {
     for (const TextCase& c : cases) {
         EXPECT_EQ(ado::toSqliteDialect(QString::fromUtf8(c.sqlServer)).toStdString(), c.sqlite) << c.sqlServer;
     }
+}
+
+// CHARINDEX with a start position, as SQL Server counts; nested calls keep the
+// statement about as long as written (a start other than a number or a name
+// is written once).
+TEST(SqliteDialect, CharIndexFromAStartPosition) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const auto value = [db](const QString& sqlServer) {
+        const QByteArray sql = ado::toSqliteDialect(sqlServer).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        long long v = -99;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        else
+            ADD_FAILURE() << sql.constData() << ": " << sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+        return v;
+    };
+    EXPECT_EQ(value("SELECT CHARINDEX('o', 'hola mundo', 3)"), 10);
+    EXPECT_EQ(value("SELECT CHARINDEX('o', 'hola mundo', 2)"), 2);
+    EXPECT_EQ(value("SELECT CHARINDEX('o', 'hola mundo', -4)"), 2);
+    EXPECT_EQ(value("SELECT CHARINDEX('z', 'hola mundo', 1)"), 0);
+    EXPECT_EQ(value("SELECT CHARINDEX('o', 'hola mundo', CHARINDEX('o', 'hola mundo', 1) + 1)"), 10);
+
+    QString nested = "1";
+    for (int i = 1; i <= 40; ++i) {
+        nested = "CHARINDEX('o', 'hola mundo', " + nested + ")";
+        if (i == 5) {  // SQLite's parser takes no deeper nesting
+            EXPECT_EQ(value("SELECT " + nested), 2);
+        }
+    }
+    EXPECT_LT(ado::toSqliteDialect("SELECT " + nested).size(), 8 * nested.size());
+    sqlite3_close(db);
 }
 
 // ---------------------------------------------------------------------------
