@@ -100,6 +100,19 @@ Conversion conversionDe(const QList<Node>& tipo) {
     return Conversion::Ninguna;
 }
 
+bool letraDePalabra(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#') ||
+           c == QLatin1Char('@');
+}
+
+// Appends `pieza`, with a blank where it would otherwise run into the word
+// before it: BETWEEN'01/01/2025' must not become BETWEENTO_DATE(...), nor
+// [a][b] (a column and its alias) the one name ab.
+void juntar(QString& out, const QString& pieza) {
+    if (!out.isEmpty() && !pieza.isEmpty() && letraDePalabra(out.back()) && letraDePalabra(pieza.front())) out += QLatin1Char(' ');
+    out += pieza;
+}
+
 // Everything but the row limit, in one walk over the tokens.
 class Traductor {
 public:
@@ -116,7 +129,7 @@ QString Traductor::nivel(const QList<Node>& n, bool literalesComoSon) {
     for (qsizetype i = 0; i < n.size(); ++i) {
         const Node& x = n[i];
         if (x.group) {
-            out += QLatin1Char('(') + nivel(x.children) + (x.closed ? QStringLiteral(")") : QString());
+            juntar(out, QLatin1Char('(') + nivel(x.children) + (x.closed ? QStringLiteral(")") : QString()));
             continue;
         }
         switch (x.token.kind) {
@@ -125,7 +138,7 @@ QString Traductor::nivel(const QList<Node>& n, bool literalesComoSon) {
             const qsizetype g = siguienteSignificativo(n, i + 1);
             if (g < n.size() && n[g].group) {
                 if (const auto r = llamada(x.token.text, n[g])) {
-                    out += *r;
+                    juntar(out, *r);
                     i = g;
                     continue;
                 }
@@ -134,7 +147,7 @@ QString Traductor::nivel(const QList<Node>& n, bool literalesComoSon) {
         }
         case Kind::Name:
             if (x.token.text.startsWith(QLatin1Char('['))) {
-                out += nombreOracle(ado::sql::nameContent(x.token.text));
+                juntar(out, nombreOracle(ado::sql::nameContent(x.token.text)));
                 continue;
             }
             break;
@@ -142,7 +155,7 @@ QString Traductor::nivel(const QList<Node>& n, bool literalesComoSon) {
             if (!literalCerrado(x.token.text)) literalSinCerrar();
             if (!literalesComoSon) {
                 if (const auto f = fechaOracle(x.token.text)) {
-                    out += *f;
+                    juntar(out, *f);
                     continue;
                 }
             }
@@ -161,7 +174,7 @@ QString Traductor::nivel(const QList<Node>& n, bool literalesComoSon) {
         default:
             break;
         }
-        out += x.token.text;
+        juntar(out, x.token.text);
     }
     return out;
 }
@@ -239,11 +252,12 @@ QString select(const QList<Node>& s) {
     const QString limite = numero->token.text;
 
     const qsizetype resto = siguienteSignificativo(s, k + 1);
-    QString cuerpo = conLimites(s, 0, j) + conLimites(s, resto, s.size());
-    qsizetype finTexto = cuerpo.size();
-    while (finTexto > 0 && cuerpo[finTexto - 1].isSpace()) --finTexto;
-    const QString blancosFinales = cuerpo.mid(finTexto);
-    cuerpo.truncate(finTexto);
+    // Blanks and comments at the end go after the limit: text written after
+    // a "--" comment would be part of the comment.
+    qsizetype fin = s.size();
+    while (fin > resto && !s[fin - 1].significant()) --fin;
+    const QString blancosFinales = conLimites(s, fin, s.size());
+    const QString cuerpo = conLimites(s, 0, j) + conLimites(s, resto, fin);
 
     // ROWNUM counts rows as they are read, before ORDER BY, GROUP BY or
     // DISTINCT: where any of them matters, the limit goes around the SELECT.
@@ -257,8 +271,7 @@ QString select(const QList<Node>& s) {
     if (ordenado) return QStringLiteral("SELECT * FROM (") + cuerpo + QStringLiteral(") WHERE ") + condicion + blancosFinales;
     if (donde < 0) return cuerpo + QStringLiteral(" WHERE ") + condicion + blancosFinales;
     // The condition of its own between parentheses: an OR in it must not take the limit along.
-    QString filtro = conLimites(s, donde + 1, s.size());
-    filtro.truncate(filtro.size() - blancosFinales.size());
+    const QString filtro = conLimites(s, donde + 1, fin);
     return conLimites(s, 0, j) + conLimites(s, resto, donde) + QStringLiteral("WHERE (") + filtro.trimmed() +
            QStringLiteral(") AND ") + condicion + blancosFinales;
 }

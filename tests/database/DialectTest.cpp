@@ -121,6 +121,13 @@ TEST_F(DiccionarioOracle, ElLimiteDeFilasSeAplicaDespuesDeOrdenar) {
         // A word that merely holds "top", or "top" inside a literal, limits nothing.
         {"SELECT DESKTOP FROM T WHERE A=1", "SELECT DESKTOP FROM T WHERE A=1"},
         {"SELECT * FROM T WHERE N = 'TOP 5'", "SELECT * FROM T WHERE N = 'TOP 5'"},
+        // A closing comment stays last: the limit written after it would be commented out.
+        {"SELECT TOP 10 * FROM T WHERE A=1 OR B=2 -- nota", "SELECT * FROM T WHERE (A=1 OR B=2) AND ROWNUM <= 10 -- nota"},
+        {"SELECT TOP 5 A FROM T -- nota\n", "SELECT A FROM T WHERE ROWNUM <= 5 -- nota\n"},
+        {"SELECT TOP 2 A FROM T ORDER BY A /* fin */ -- nota",
+         "SELECT * FROM (SELECT A FROM T ORDER BY A) WHERE ROWNUM <= 2 /* fin */ -- nota"},
+        {"SELECT * FROM T WHERE ID IN (SELECT TOP 1 ID FROM U -- nota\n)",
+         "SELECT * FROM T WHERE ID IN (SELECT ID FROM U WHERE ROWNUM <= 1 -- nota\n)"},
     };
     for (const Caso& c : casos) EXPECT_EQ(db.ORACLE_Dicc(c.entrada), c.salida) << c.entrada.toStdString();
 }
@@ -138,6 +145,10 @@ TEST_F(DiccionarioOracle, NombresEntreCorchetes) {
         {"SELECT [Date], [Level], [Comment] FROM T", "SELECT \"Date\", \"Level\", \"Comment\" FROM T"},
         {"SELECT * FROM T WHERE N LIKE '[abc]%'", "SELECT * FROM T WHERE N LIKE '[abc]%'"},
         {"SELECT \"Mixto\" FROM T", "SELECT \"Mixto\" FROM T"},
+        // What the rewrite writes never runs into the word beside it: a column and its alias stay two.
+        {"SELECT [Codigo][Cuenta], [Nro]X FROM T WHERE F BETWEEN'01/01/2025'AND'31/12/2025'",
+         "SELECT Codigo Cuenta, Nro X FROM T WHERE F BETWEEN TO_DATE('01/01/2025','DD/MM/YYYY')AND "
+         "TO_DATE('31/12/2025','DD/MM/YYYY')"},
     };
     for (const Caso& c : casos) EXPECT_EQ(db.ORACLE_Dicc(c.entrada), c.salida) << c.entrada.toStdString();
 }
