@@ -59,6 +59,11 @@ bool sqliteUniqueKey(sqlite3* db, const QString& table, const QString& column) {
     const bool integer = QString::fromUtf8(type ? type : "").compare(u"INTEGER", Qt::CaseInsensitive) == 0;
     if (primary && integer && primaryColumns <= 1 && !primaryIndex) return true;
     if (!notNull) return false;
+    // The OFFSET form orders the key as stored, the key exclusion it stands
+    // for without regard to case: the two orders agree for numbers and for a
+    // column that compares without regard to case, not for 'a1' and 'B2'.
+    const bool numeric = QString::fromUtf8(type ? type : "").contains(u"INT", Qt::CaseInsensitive);
+    if (!numeric && columnCollation.compare(u"NOCASE", Qt::CaseInsensitive) != 0) return false;
     for (const QString& index : uniqueIndexes) {
         QStringList names, collations;
         if (!eachRow(db, "SELECT name, coll FROM pragma_index_xinfo(?1) WHERE key = 1", index.toUtf8(),

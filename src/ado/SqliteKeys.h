@@ -11,7 +11,9 @@ namespace ado::detail {
 // comparison that `column NOT IN (...)` makes: the rowid or its INTEGER
 // PRIMARY KEY alias, or a NOT NULL column with a unique index of its own
 // whose collation is the column's (or coarser than BINARY when the column's
-// is BINARY). False when it cannot tell.
+// is BINARY); and when ordering it as stored orders it as the grid's
+// statements do, without regard to case: a number, or a NOCASE column.
+// False when it cannot tell.
 bool sqliteUniqueKey(sqlite3* db, const QString& table, const QString& column);
 
 }  // namespace ado::detail
