@@ -40,9 +40,12 @@ int usoIncorrecto(QTextStream& errores, const QString& quien, const QString& mot
 
 }  // namespace
 
+Comando comandoVerificar();
+
 const QList<Comando>& comandos() {
     static const QList<Comando> lista = {comandoDemo(),   comandoListar(),   comandoDetalle(),
-                                         comandoGrilla(), comandoExportar(), comandoEliminar()};
+                                         comandoGrilla(), comandoExportar(), comandoEliminar(),
+                                         comandoVerificar()};
     return lista;
 }
 
@@ -89,7 +92,7 @@ QString ayudaGeneral() {
         "  0  hecho\n"
         "  1  falló o se respondió No (con un mensaje en la salida de errores)\n"
         "  2  uso incorrecto\n"
-        "  3  detalle encontró diferencias en una recepción\n"
+        "  3  detalle o verificar encontraron diferencias en una recepción\n"
         "  4  hecho, con registros que hay que revisar (eliminar: se nombran en la salida\n"
         "     de errores)\n");
     return texto;
