@@ -147,6 +147,9 @@ bool FrmControlCendral::Cargar(const QString& parametros) {
         grilla_ = new KvDbGridWidget(logica_.KvDbGrid1(), lugarGrilla_);
         lugarGrilla_->layout()->addWidget(grilla_);
     }
+    // The operator starts at the date (and with it CONSULTAR): the field has
+    // the focus the moment the window shows, with no click into it first.
+    fecha_->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -245,6 +245,18 @@ TEST_F(VentanaConDetalle, ADeletionReloadsTheListAndSaysWhatItDid) {
     EXPECT_EQ(v.StatusBar1()->currentMessage(), QString());
 }
 
+TEST_F(VentanaWidget, TheDateFieldHasTheFocusAndConsultarWhenTheWindowOpens) {
+    FrmControlCendral v(sesion);
+    ASSERT_TRUE(v.Cargar(parametros()));
+    v.show();
+    v.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &v);
+    EXPECT_EQ(QApplication::focusWidget(), v.txtFields());
+    EXPECT_TRUE(v.Herrabar1()->accion(QStringLiteral("CONSULTAR"))->isEnabled());
+    EXPECT_TRUE(v.Herrabar1()->Habilitado(5));
+}
+
 TEST(CodigoTecla, QtKeysBecomeTheSuitesCodes) {
     EXPECT_EQ(suite::codigoTecla(Qt::Key_F1), 112);
     EXPECT_EQ(suite::codigoTecla(Qt::Key_F9), 120);
