@@ -91,6 +91,12 @@ void ControlCendral::ConsultarFecha() {
         QString actual = fecha_;
         fecha_ = sesion_.utilidades().PedirFecha(actual);
         emit fechaCambiada(fecha_);
+        // A day picked is a day to see: the list loads as F9 loads it, and
+        // takes the focus (Enter would then carry it on past the list).
+        if (!fecha_.isEmpty()) {
+            CargarTransmisiones();
+            return;
+        }
     }
     FechaTeclaAbajo(teclas::Enter);
 }

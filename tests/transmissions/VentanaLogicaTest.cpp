@@ -220,10 +220,15 @@ TEST_F(Ventana, ToolbarDispatch) {
 
 TEST_F(Ventana, ConsultarFillsTheDateFromThePrompt) {
     auto fecha = escuchar(control.get(), &ControlCendral::fechaCambiada);
+    auto foco = escuchar(control.get(), &ControlCendral::focoEnLista);
     control->setFecha(QStringLiteral("01/01/2024"));
     ui.dateAnswers = {QStringLiteral("05/03/2024"), QString()};
     control->BotonHerramienta(QStringLiteral("CONSULTAR"));
     EXPECT_EQ(control->fecha(), QStringLiteral("05/03/2024"));
+    // The day picked is loaded at once, as F9 would, and the list takes the focus.
+    EXPECT_EQ(control->items().size(), 2u);
+    EXPECT_TRUE(control->consultaLista().contains(QStringLiteral("'2024-03-05'")));
+    EXPECT_EQ(foco->size(), 1);
     ASSERT_EQ(fecha->size(), 1);
     EXPECT_EQ(fecha->front(), QStringLiteral("05/03/2024"));
     ASSERT_FALSE(ui.shown.empty());
@@ -234,9 +239,14 @@ TEST_F(Ventana, ConsultarFillsTheDateFromThePrompt) {
     control->CargarTransmisiones();
     EXPECT_EQ(control->items().size(), 2u);
 
-    // A prompt left without a date empties the field.
+    // A prompt left without a date empties the field and loads nothing.
+    const QString consulta = control->consultaLista();
+    const auto focos = foco->size();
     control->BotonHerramienta(QStringLiteral("CONSULTAR"));
     EXPECT_EQ(control->fecha(), QString());
+    EXPECT_EQ(control->consultaLista(), consulta);
+    EXPECT_EQ(control->items().size(), 2u);
+    EXPECT_EQ(foco->size(), focos);
 }
 
 TEST_F(Ventana, UnloadClosesDownOnceInOrder) {
