@@ -14,6 +14,8 @@
 #include <QSqlError>
 #include <QUuid>
 #include <climits>
+#include <clocale>
+#include <string>
 
 #include <sqlite3.h>
 
@@ -58,6 +60,23 @@ QString qtOdbcName(const QString& odbc) {
         if (piece.section(u'=', 0, 0).trimmed().compare(u"DSN", Qt::CaseInsensitive) != 0) rest << piece;
     return odbcValue(dsn) + (rest.isEmpty() ? QString() : u';' + rest.join(u';'));
 }
+
+// Sets LC_NUMERIC to "C" for its lifetime and puts the previous one back.
+class NumericLocaleC {
+public:
+    NumericLocaleC() {
+        if (const char* current = std::setlocale(LC_NUMERIC, nullptr)) previous_ = current;
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~NumericLocaleC() {
+        if (!previous_.empty()) std::setlocale(LC_NUMERIC, previous_.c_str());
+    }
+    NumericLocaleC(const NumericLocaleC&) = delete;
+    NumericLocaleC& operator=(const NumericLocaleC&) = delete;
+
+private:
+    std::string previous_;
+};
 
 Engine engineOfDbms(const QString& dbms, Engine fallback) {
     if (dbms.contains(u"sqlite", Qt::CaseInsensitive)) return Engine::Sqlite;
@@ -204,8 +223,11 @@ void Connection::openOdbc(DriverTarget& target, const QString& user, const QStri
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d_->name);
         db.setDatabaseName(qtOdbcName(odbc));
+        // The PostgreSQL driver refuses the access mode before it connects:
+        // its sessions are made read-only by the server instead.
+        const bool readOnlyHere = mode_ == adModeRead && engine != Engine::Postgres;
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(target.loginTimeout) +
-                             (mode_ == adModeRead ? QStringLiteral(";SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY") : QString()));
+                             (readOnlyHere ? QStringLiteral(";SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY") : QString()));
         if (!db.open()) {
             failure = detail::connectionErrors(db, engine, true);
             for (Error& e : failure)
@@ -213,6 +235,14 @@ void Connection::openOdbc(DriverTarget& target, const QString& user, const QStri
         } else if (engine != Engine::Sqlite) {
             const QString catalog = detail::odbcCurrentCatalog(detail::rawHandle(db.driver()->handle()));
             if (!catalog.isEmpty()) defaultDatabase_ = catalog;
+            if (engine == Engine::Postgres && mode_ == adModeRead) {
+                detail::Fetched ignored;
+                std::vector<Error> refused;
+                if (!detail::runStatement(db, engine, true,
+                                          QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"),
+                                          ignored, refused))
+                    failure = refused;
+            }
             if (engine == Engine::Postgres && mode_ != adModeRead) {
                 // A user who may not create them keeps case-sensitive text.
                 for (const QString& statement : postgresSessionSetup()) {
@@ -295,7 +325,16 @@ bool Connection::run(const QString& text, detail::Fetched& out, const QVariantLi
     }
     const bool queryTimeout = engine_ == Engine::Oracle || engine_ == Engine::Postgres;
     const long limite = queryTimeout && commandTimeout_ > 0 ? commandTimeout_ : 0;
-    const bool ran = detail::runStatement(db, engine_, d_->odbc(), sql, out, errors, values, limite);
+    bool ran = false;
+    if (engine_ == Engine::Postgres) {
+        // The PostgreSQL driver writes and reads numbers with the C library's
+        // decimal point: under a Spanish LC_NUMERIC 10.5 would reach the server
+        // as "10,5".
+        const NumericLocaleC c;
+        ran = detail::runStatement(db, engine_, d_->odbc(), sql, out, errors, values, limite);
+    } else {
+        ran = detail::runStatement(db, engine_, d_->odbc(), sql, out, errors, values, limite);
+    }
     if (engine_ == Engine::Postgres) {
         // Another session may have created what the catalogue did not know yet.
         const bool unknownName = !ran && !errors.empty() &&

@@ -213,7 +213,7 @@ public:
             if (j >= n.size()) continue;
             if (x.isWord(u"AS") && !castArguments && isNameToken(n[j]) && !n[j].isWord(u"SELECT")) add(n[j], aliases_);
             if (x.isWord(u"FROM") || x.isWord(u"JOIN") || x.isWord(u"UPDATE") || x.isWord(u"INTO") ||
-                x.isWord(u"TABLE") || x.isWord(u"DELETE")) {
+                x.isWord(u"TABLE") || x.isWord(u"DELETE") || x.isWord(u"ON")) {
                 qsizetype name = j;
                 if (name + 2 < n.size() && isOwner(n, name)) name += 2;
                 if (isNameToken(n[name]) && !(n[name].is(Kind::Word) && isKeyword(n[name].token.text)))

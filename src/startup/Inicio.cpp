@@ -64,6 +64,9 @@ QString LeerParametro(const QString& parametros, const QString& clave) {
 }
 
 QString NombreServidor(const QString& servidor) {
+    // "pg:HOST[:PORT]" names a PostgreSQL server: the connection reads its
+    // host and port from the whole text.
+    if (servidor.trimmed().startsWith(QLatin1String("pg:"), Qt::CaseInsensitive)) return servidor.trimmed();
     QString s = servidor;
     const qsizetype barra = s.indexOf(QLatin1Char('/'));
     if (barra >= 0) s = s.mid(barra + 1);

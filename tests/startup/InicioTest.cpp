@@ -56,6 +56,8 @@ TEST(NombreServidor, KeepsTheHostPart) {
     const std::pair<const char*, const char*> casos[] = {
         {"tcp/SRV01:1433", "SRV01"}, {"SRV01:1433", "SRV01"}, {"SRV01", "SRV01"},
         {"np/SRV02", "SRV02"},       {"", ""},                 {"a/b/c:1", "b/c"},
+        // A PostgreSQL server keeps its prefix, host and port.
+        {"pg:db.local:5433", "pg:db.local:5433"}, {" PG:localhost ", "PG:localhost"},
     };
     for (const auto& [entrada, salida] : casos)
         EXPECT_EQ(NombreServidor(QString::fromUtf8(entrada)), QString::fromUtf8(salida)) << entrada;

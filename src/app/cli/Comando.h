@@ -44,6 +44,7 @@ struct Comando {
     int maximoPosicionales = 0;
     QStringList nombresPosicionales;  // for "falta ..." messages: {"ARCHIVO"}
     bool usaBase = true;              // needs --db or --parametros
+    bool aceptaParametros = false;    // without usaBase: may still be given --parametros (demo on a server)
     std::function<int(Contexto&)> ejecutar;
 };
 

@@ -62,7 +62,7 @@ QString ayudaGeneral() {
         "Hace lo mismo que la ventana, para guiones, servidores por SSH y mediciones.\n"
         "\n"
         "Uso:\n"
-        "  cendral-cli demo ARCHIVO [--escala N] [--reemplazar]\n"
+        "  cendral-cli demo (ARCHIVO | --parametros \"CADENA\") [--escala N] [--reemplazar]\n"
         "  cendral-cli (--db ARCHIVO | --parametros \"CADENA\") COMANDO [ARGUMENTOS] [OPCIONES]\n"
         "  cendral-cli COMANDO --help\n"
         "  cendral-cli --help\n"
@@ -76,6 +76,8 @@ QString ayudaGeneral() {
         "                         --parametros \"@Server=sqlite;@DbName=ARCHIVO\"\n"
         "  --parametros \"CADENA\"  la cadena de parámetros de la ventana: elementos @Server=,\n"
         "                         @DbName=, @Usuario= y @Password= separados por \";\".\n"
+        "                         @Server=pg:SERVIDOR[:PUERTO] abre la base @DbName de un\n"
+        "                         servidor PostgreSQL por su controlador ODBC.\n"
         "                         Una contraseña escrita en la línea de órdenes queda a la\n"
         "                         vista de los demás usuarios del equipo.\n"
         "  Pueden ir antes o después del comando.\n"
@@ -153,8 +155,14 @@ int ejecutarCli(const QStringList& palabras, QTextStream& salida, QTextStream& e
         if (a->tiene(QStringLiteral("--db"))) db << a->valor(QStringLiteral("--db"));
         if (a->tiene(QStringLiteral("--parametros"))) parametros << a->valor(QStringLiteral("--parametros"));
     }
-    if (!cmd->usaBase && db.size() + parametros.size() > 0)
-        return usoIncorrecto(errores, quien, QStringLiteral("este comando no usa --db ni --parametros."), lineaUso(*cmd));
+    if (!cmd->usaBase && cmd->aceptaParametros && db.isEmpty() && parametros.size() == 1)
+        ctx.parametros = parametros.front();
+    else if (!cmd->usaBase && db.size() + parametros.size() > 0)
+        return usoIncorrecto(errores, quien,
+                             cmd->aceptaParametros && db.isEmpty()
+                                 ? QStringLiteral("indique la base una sola vez, con --parametros.")
+                                 : QStringLiteral("este comando no usa --db ni --parametros."),
+                             lineaUso(*cmd));
     if (cmd->usaBase) {
         if (db.size() + parametros.size() == 0)
             return usoIncorrecto(errores, quien, QStringLiteral("indique la base con --db ARCHIVO o --parametros \"CADENA\"."),
