@@ -57,6 +57,7 @@ private:
         std::optional<long> quedan;       // records still carrying the number (none: not counted)
         std::optional<ado::Error> errorConteo;
         bool rehecha = false;     // a statement of it was done again after its group was lost
+        long vueltos = 0;         // records its statements set back to 0
     };
 
     bool tabla(const QString& t);
@@ -109,6 +110,7 @@ ResultadoAnulacion Anulacion::ejecutar() {
                 if (p->registros > 0) r_.fallidos += p->registros;
             }
             if (c.sinClave > 0) sinClave.push_back({c.tabla, c.sinClave});
+            if (c.vueltos > 0) r_.porTabla.push_back({c.tabla, c.vueltos});
         }
         // The mark only when every record that could be reset is committed at 0.
         if (!r_.detenida && r_.pendientes.empty()) marcar();
@@ -337,6 +339,7 @@ void Anulacion::hecha(const SentenciaAnulacion& s, int signo) {
         return;
     }
     r_.registros += signo * s.afectados;
+    c.vueltos += signo * s.afectados;
     if (s.afectados == 0) c.vacias += signo;
     if (s.afectados > 1) c.exceso += signo * (s.afectados - 1);
     if (signo > 0 && s.afectados == 0)

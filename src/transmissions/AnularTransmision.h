@@ -33,6 +33,12 @@ struct TablaPendiente {
     QString motivo;       // in Spanish, with the engine's own message
 };
 
+// Records of a table set back to 0.
+struct RegistrosTabla {
+    QString tabla;
+    long registros = 0;
+};
+
 struct ResultadoAnulacion {
     bool recorrida = false;  // the kind was "T": the tables were walked (maybe not to the end)
     bool detenida = false;   // the operator stopped it: the transmission is not marked
@@ -42,6 +48,7 @@ struct ResultadoAnulacion {
     long sinClave = 0;       // records left alone: none of their keys had a value (they do not block the mark)
     long fallidos = 0;       // records with key values that could not be reset (their update failed or found nothing)
     std::vector<TablaPendiente> pendientes;  // any entry: the transmission was not marked
+    std::vector<RegistrosTabla> porTabla;    // the tables where records were set back to 0, in order
 };
 
 struct AjustesAnulacion {

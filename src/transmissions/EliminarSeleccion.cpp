@@ -5,6 +5,7 @@
 #include "startup/Sesion.h"
 #include "suitelib/Steps.h"
 #include "suitelib/Text.h"
+#include "transmissions/Auditoria.h"
 #include "transmissions/ControlCendral.h"
 #include "transmissions/TiposIntercambio.h"
 
@@ -165,6 +166,11 @@ ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, co
             r.estado = ResultadoEliminacion::Fallida;
             return MensajeError(sesion, e, QString());
         });
+    // Whatever a confirmed deletion came to, done, stopped or failed, is on record.
+    if (confirmado && !auditoria::anotarEliminacion(sesion, r))
+        sesion.ui().messageBox(QStringLiteral("No se pudo anotar la eliminación en ") +
+                                   auditoria::ruta(sesion.carpetaPrograma) + QStringLiteral("."),
+                               suite::vbOKOnly + suite::vbExclamation, QStringLiteral("Aviso al Operador"));
     // The pointer comes back whichever way the steps ended.
     if (relojPuesto && QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     emit control.cursorNormal();

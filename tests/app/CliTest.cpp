@@ -124,6 +124,7 @@ TEST(CliAyuda, DescribeCadaComandoYSusOpciones) {
         {"exportar", {"SELECT", "ARCHIVO.xlsx", "--pagina", "--tamano", "--buscar", "--campo", "--en-pagina", "--orden", "--desc"}},
         {"eliminar", {"CODIGO", "--tipo", "--si"}},
         {"verificar", {"--desde", "--hasta"}},
+        {"auditoria", {"--desde", "--hasta"}},
     };
     for (const QStringList& pedido : {QStringList{"--help"}, QStringList{"-h"}, QStringList{"--db", "x.db", "--help"}}) {
         const ResultadoCli general = correrCli(pedido);

@@ -41,11 +41,12 @@ int usoIncorrecto(QTextStream& errores, const QString& quien, const QString& mot
 }  // namespace
 
 Comando comandoVerificar();
+Comando comandoAuditoria();
 
 const QList<Comando>& comandos() {
     static const QList<Comando> lista = {comandoDemo(),   comandoListar(),   comandoDetalle(),
                                          comandoGrilla(), comandoExportar(), comandoEliminar(),
-                                         comandoVerificar()};
+                                         comandoVerificar(), comandoAuditoria()};
     return lista;
 }
 
