@@ -122,7 +122,7 @@ TEST(CliAyuda, DescribeCadaComandoYSusOpciones) {
         {"detalle", {"CODIGO", "--tipo"}},
         {"grilla", {"SELECT", "--pagina", "--tamano", "--buscar", "--campo", "--en-pagina", "--orden", "--desc"}},
         {"exportar", {"SELECT", "ARCHIVO.xlsx", "--pagina", "--tamano", "--buscar", "--campo", "--en-pagina", "--orden", "--desc"}},
-        {"eliminar", {"CODIGO", "--tipo", "--si"}},
+        {"eliminar", {"CODIGO", "--tipo", "--si", "--simular"}},
         {"verificar", {"--desde", "--hasta"}},
         {"auditoria", {"--desde", "--hasta"}},
     };

@@ -7,6 +7,7 @@
 #include "transmissions/ControlCendral.h"
 #include "transmissions/TiposIntercambio.h"
 #include "transmissions/EliminarSeleccion.h"
+#include "transmissions/SimulacionAnulacion.h"
 
 #include <limits>
 #include <vector>
@@ -95,6 +96,43 @@ int informar(Contexto& ctx, const ResultadoEliminacion& r, const ItemLista& item
     return a.sinClave == 0 ? Hecho : HechoConAvisos;
 }
 
+// --simular: what the deletion of `item` would do, read on a connection that
+// cannot write.
+int simular(Contexto& ctx, Sesion& sesion, const ItemLista& item) {
+    const TipoIntercambio& clase = tipoPorEtiqueta(item.tipo());
+    const QString codigo = item.codigo().trimmed();
+    const long numero = static_cast<long>(codigo.toLongLong());
+    if (clase.recepcion()) {
+        const std::optional<long> asientos = asientosDeRecepcion(sesion.db(), numero);
+        if (!asientos) {
+            ctx.errores << kQuien << ": no se pudieron contar los asientos de la recepción " << codigo << ".\n";
+            return Fallo;
+        }
+        ctx.salida << "TABLA\tA ELIMINAR\n"
+                   << "MV_ASIENTOS\t" << *asientos << "\n"
+                   << "MV_TRANSMISIONES\t1\n";
+        ctx.errores << "Simulación: eliminar la recepción " << codigo << " borraría " << *asientos
+                    << " asientos que trajo y su fila de MV_TRANSMISIONES. No se cambió nada.\n";
+        return Hecho;
+    }
+    ctx.salida << "TABLA\tA ANULAR\tSIN CLAVE\tMOTIVO\n";
+    if (!suite::equalsNoCase(clase.tipo, QStringLiteral("T"))) {
+        ctx.errores << "Simulación: " << item.tipo() << ' ' << codigo << ": no se modificaría ningún dato.\n";
+        return Hecho;
+    }
+    const SimulacionAnulacion s = simularAnulacion(sesion.db(), numero);
+    bool sinLeer = false;
+    for (const TablaSimulada& t : s.tablas) {
+        ctx.salida << t.tabla << '\t' << t.registros << '\t' << t.sinClave << '\t' << t.motivo << '\n';
+        sinLeer = sinLeer || !t.motivo.isEmpty();
+    }
+    ctx.errores << "Simulación: anular la transmisión " << codigo << " volvería a 0 " << s.registros
+                << " registros, eliminaría " << s.aplicaciones << " aplicaciones enviadas";
+    if (s.sinClave > 0) ctx.errores << " y dejaría sin cambiar " << s.sinClave << " registros";
+    ctx.errores << ". No se cambió nada.\n";
+    return sinLeer ? HechoConAvisos : Hecho;
+}
+
 }  // namespace
 
 int ejecutarEliminar(Contexto& ctx) {
@@ -103,7 +141,7 @@ int ejecutarEliminar(Contexto& ctx) {
     const qlonglong numero = texto.toLongLong(&esNumero);
     if (!esNumero) {
         ctx.errores << kQuien << ": el CODIGO debe ser un número entero: «" << texto << "».\n"
-                    << "Uso: cendral-cli (--db ARCHIVO | --parametros \"CADENA\") eliminar CODIGO [--tipo LETRA] [--si]\n"
+                    << "Uso: cendral-cli (--db ARCHIVO | --parametros \"CADENA\") eliminar CODIGO [--tipo LETRA] [--si | --simular]\n"
                     << Qt::flush;
         return UsoIncorrecto;
     }
@@ -121,12 +159,17 @@ int ejecutarEliminar(Contexto& ctx) {
     suite::ConsoleInteraction ui(ctx.args.tiene(QStringLiteral("--si")), ctx.archivoEntrada, ctx.archivoErrores);
     ui.setInteractive(ctx.terminal);
     Sesion sesion(ui);
+    const bool simulacion = ctx.args.tiene(QStringLiteral("--simular"));
+    // A simulation cannot change anything, whatever a statement says.
+    if (simulacion) sesion.db().gCnn().SetMode(ado::adModeRead);
     ControlConsola control(sesion);
     control.ajustes = ajustes;
     if (!control.Cargar(ctx.parametros)) {
         ctx.errores << kQuien << ": no se pudo abrir la base de datos.\n" << Qt::flush;
         return Fallo;
     }
+    // Nor does it write the run's access row.
+    if (simulacion) sesion.idAcceso = 0;
     control.CargarTransmisiones();
 
     // The exchanges of the list with that code, in the order it shows them.
@@ -162,6 +205,14 @@ int ejecutarEliminar(Contexto& ctx) {
         ctx.errores << Qt::flush;
         control.Descargar();
         return Fallo;
+    }
+
+    if (simulacion) {
+        const int estado = simular(ctx, sesion, item(elegido));
+        ctx.salida.flush();
+        ctx.errores.flush();
+        control.Descargar();
+        return estado;
     }
 
     control.Seleccionar(elegido);

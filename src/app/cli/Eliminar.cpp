@@ -8,7 +8,7 @@ int ejecutarEliminar(Contexto& ctx);  // CmdEliminar.cpp
 Comando comandoEliminar() {
     Comando c;
     c.nombre = QStringLiteral("eliminar");
-    c.sinopsis = QStringLiteral("eliminar CODIGO [--tipo LETRA] [--si]");
+    c.sinopsis = QStringLiteral("eliminar CODIGO [--tipo LETRA] [--si | --simular]");
     c.resumen = QStringLiteral("elimina un intercambio; una transmisión queda anulada");
     c.ayuda = QStringLiteral(
         "Elimina el intercambio CODIGO como el botón BORRAR de la ventana, después de la\n"
@@ -46,10 +46,19 @@ Comando comandoEliminar() {
         "  --si           responde Sí a la confirmación. Sin esta opción se pregunta en la\n"
         "                 terminal; sin terminal la respuesta es No, no se cambia nada y el\n"
         "                 comando termina con estado 1.\n"
+        "  --simular      no cambia nada (la base se abre sólo para leer) y dice qué\n"
+        "                 haría la eliminación. Para una transmisión, una línea por tabla\n"
+        "                 con TABLA, A ANULAR (registros que volverían a 0; en\n"
+        "                 AUX_MV_APLICACION_TR, aplicaciones que se eliminarían), SIN CLAVE\n"
+        "                 (registros sin valores de clave, que no se pueden cambiar) y\n"
+        "                 MOTIVO (una tabla que no se puede leer o a la que le falta una\n"
+        "                 columna clave; el estado de salida es entonces 4). Para una\n"
+        "                 recepción, los asientos que se borrarían. No pide confirmación.\n"
         "\n"
-        "Ejemplo:\n"
+        "Ejemplos:\n"
+        "  cendral-cli --db demo.db eliminar 1001 --simular\n"
         "  cendral-cli --db demo.db eliminar 1001 --si\n");
-    c.opciones = {{QStringLiteral("--tipo"), true}, {QStringLiteral("--si"), false}};
+    c.opciones = {{QStringLiteral("--tipo"), true}, {QStringLiteral("--si"), false}, {QStringLiteral("--simular"), false}};
     c.minimoPosicionales = c.maximoPosicionales = 1;
     c.nombresPosicionales = {QStringLiteral("el CODIGO del intercambio")};
     c.ejecutar = ejecutarEliminar;

@@ -1,0 +1,35 @@
+#pragma once
+// What a deletion would do, told before it is done and without changing
+// anything: for a transmission, the records per table that its annulment
+// would set back to 0, the applications it would forget and the records it
+// could not reset (none of their keys has a value); for a reception, the
+// entries it brought. The records are read and judged exactly as the
+// annulment reads and judges them, so the preview and the deed agree table
+// for table.
+#include <QString>
+#include <optional>
+#include <vector>
+
+class DB_Dll;
+
+struct TablaSimulada {
+    QString tabla;        // AUX_MV_APLICACION_TR for the applications
+    long registros = 0;   // records the annulment would set back to 0 (rows it would delete)
+    long sinClave = 0;    // records it would leave alone: no key values
+    QString motivo;       // not empty: the table could not be read, or lacks a key column
+};
+
+struct SimulacionAnulacion {
+    std::vector<TablaSimulada> tablas;  // the tables with something to tell, in the annulment's order
+    long registros = 0;
+    long aplicaciones = 0;
+    long sinClave = 0;
+};
+
+// Reads, without changing anything, what annulling transmission `numero`
+// would do.
+SimulacionAnulacion simularAnulacion(DB_Dll& db, long numero);
+
+// The entries of MV_ASIENTOS that deleting reception `numero` would delete;
+// nullopt when they cannot be counted.
+std::optional<long> asientosDeRecepcion(DB_Dll& db, long numero);
