@@ -129,6 +129,16 @@ Error odbcError(const QString& sqlState, long nativeError, const QString& messag
         return timeoutError(nativeError, source);
     if (engine == Engine::Postgres) {
         const QString text = postgresMessage(message);
+        // The session is gone (the server ended it, the network failed):
+        // nothing more can run on this connection.
+        const QString lower = text.toLower();
+        if (sqlState.startsWith(u"08") || sqlState == u"57P01" || lower.contains(u"connection lost") ||
+            lower.contains(u"terminating connection") || lower.contains(u"server closed the connection"))
+            return make(sqlState.startsWith(u"08") ? sqlState : QStringLiteral("08S01"), hrUnspecified,
+                        QStringLiteral("Se perdió la conexión con el servidor de base de datos (%1). Lo confirmado "
+                                       "queda; lo que estaba en curso no se aplicó.")
+                            .arg(text),
+                        nativeError, source);
         // A statement cancelled at the query time-out, or a lock it may not wait for.
         if (sqlState == u"57014" || sqlState == u"55P03") return timeoutError(nativeError, source);
         for (const EstadoEquivalente& e : kPostgres)

@@ -286,8 +286,17 @@ TEST(ServerErrors, OracleCodesAndTimeOutsMeanWhatSqlServersDo) {
         {"42P01", 7, ado::Engine::Postgres, "42S02", ado::hrNoSuchTable, 208},
         {"57014", 7, ado::Engine::Postgres, "HYT00", ado::hrTimeout, 7},
         {"55P03", 7, ado::Engine::Postgres, "HYT00", ado::hrTimeout, 7},
-        {"08S01", 35, ado::Engine::Postgres, "08S01", ado::hrUnspecified, 35},
     };
+    // A PostgreSQL session the server ended: told as a lost connection.
+    for (const char* state : {"08S01", "57P01"}) {
+        const ado::Error e = ado::detail::odbcError(QString::fromLatin1(state), 35,
+                                                    QStringLiteral("SQLPrepareW unable due to the connection lost"),
+                                                    ado::Engine::Postgres);
+        EXPECT_EQ(e.SQLState, QStringLiteral("08S01"));
+        EXPECT_EQ(e.Number, ado::hrUnspecified);
+        EXPECT_TRUE(e.Description.startsWith(QStringLiteral("Se perdió la conexión con el servidor")))
+            << e.Description.toStdString();
+    }
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.native));
         const ado::Error e = ado::detail::odbcError(QString::fromLatin1(c.state), c.native, QStringLiteral("texto"), c.engine);

@@ -60,7 +60,7 @@ bloqueo=
 [ "$estado" -ne 0 ] || falla "la anulación cortada terminó con estado 0"
 [ "$estado" -lt 128 ] || falla "la anulación cortada murió con la señal $((estado - 128))"
 [ -s "$dir/corte.err" ] || falla "la anulación cortada no dijo nada"
-grep -qi "conexi\|servidor\|terminat" "$dir/corte.err" || falla "el aviso no habla de la conexión: $(tail -3 "$dir/corte.err")"
+grep -q "Se perdió la conexión con el servidor" "$dir/corte.err" || falla "el aviso no habla de la conexión: $(tail -3 "$dir/corte.err")"
 
 # Committed groups stay; the transmission is still listed (not marked).
 reseteados=$(psql -qAt -c 'SELECT COUNT(*) FROM "MV_ASIENTOS" WHERE "TRANSMISION" = 0')
