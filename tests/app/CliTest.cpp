@@ -123,7 +123,7 @@ TEST(CliAyuda, DescribeCadaComandoYSusOpciones) {
         {"grilla", {"SELECT", "--pagina", "--tamano", "--buscar", "--campo", "--en-pagina", "--orden", "--desc"}},
         {"exportar", {"SELECT", "ARCHIVO.xlsx", "--pagina", "--tamano", "--buscar", "--campo", "--en-pagina", "--orden", "--desc"}},
         {"eliminar", {"CODIGO", "--tipo", "--si", "--simular"}},
-        {"verificar", {"--desde", "--hasta"}},
+        {"verificar", {"--desde", "--hasta", "--xlsx"}},
         {"auditoria", {"--desde", "--hasta"}},
     };
     for (const QStringList& pedido : {QStringList{"--help"}, QStringList{"-h"}, QStringList{"--db", "x.db", "--help"}}) {

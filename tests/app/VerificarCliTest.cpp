@@ -2,6 +2,7 @@
 // demo database and on copies of it changed for the case.
 #include "support/CorrerCli.h"
 #include "support/DemoDb.h"
+#include "support/LectorLibro.h"
 #include "support/QtPrinters.h"
 #include "support/TempDb.h"
 
@@ -10,6 +11,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,4 +133,34 @@ TEST(Verificar, ThePeriodIsWrittenInTheEnginesOwnDateForm) {
     EXPECT_FALSE(verificacion::condicionPeriodo("FECHA", {}, DialectoSql::Oracle).contains("/"));
     EXPECT_TRUE(verificacion::condicionPeriodo("FECHA", {}, DialectoSql::Oracle).isEmpty());
     EXPECT_TRUE(verificacion::consultaDiferencias(periodo, DialectoSql::Oracle).contains("TO_DATE("));
+}
+
+TEST(Verificar, TheWorkbookHoldsTheSameLinesWithNumbersAsNumbers) {
+    QTemporaryDir carpeta;
+    const QString libro = carpeta.filePath("diferencias.xlsx");
+    const ResultadoCli r = correrCli({"--db", testsupport::demoCompartida(), "verificar", "--xlsx", libro});
+    EXPECT_EQ(r.estado, 3) << r.errores.toStdString();
+    const QJsonObject leido = lector::leerLibro(libro);
+    ASSERT_FALSE(leido.contains("error")) << leido["error"].toString().toStdString();
+    EXPECT_EQ(leido["max_row"].toInt(), 4);
+    EXPECT_EQ(leido["max_column"].toInt(), 8);
+    const QJsonObject celdas = leido["cells"].toObject();
+    const auto celda = [&](const char* c) { return celdas[QString::fromLatin1(c)].toObject(); };
+    EXPECT_EQ(celda("A1")["value"].toString(), "Recepcion");
+    EXPECT_EQ(celda("H1")["value"].toString(), "ImporteEnviado");
+    // 5003: 18250.4 received, 18520.4 reported.
+    EXPECT_EQ(celda("A3")["type"].toString(), "n");
+    EXPECT_EQ(celda("A3")["value"].toDouble(), 5003);
+    EXPECT_EQ(celda("B3")["type"].toString(), "d");
+    EXPECT_TRUE(celda("B3")["value"].toString().startsWith("2026-03-04")) << celda("B3")["value"].toString().toStdString();
+    EXPECT_EQ(celda("C3")["value"].toString(), "MV_ASIENTOS");
+    EXPECT_EQ(celda("F3")["type"].toString(), "n");
+    EXPECT_DOUBLE_EQ(celda("F3")["value"].toDouble(), 18250.4);
+    EXPECT_DOUBLE_EQ(celda("H3")["value"].toDouble(), 18520.4);
+
+    // A workbook that cannot be written is said, and is a failure.
+    const ResultadoCli mal = correrCli({"--db", testsupport::demoCompartida(), "verificar", "--xlsx",
+                                        carpeta.filePath("no/existe/x.xlsx")});
+    EXPECT_EQ(mal.estado, 1);
+    EXPECT_TRUE(mal.errores.contains("no se pudo escribir")) << mal.errores.toStdString();
 }

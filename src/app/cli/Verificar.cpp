@@ -1,5 +1,6 @@
 // cendral-cli ... verificar [--desde DD/MM/AAAA] [--hasta DD/MM/AAAA]
 #include "app/cli/Comando.h"
+#include "export/LibroExcel.h"
 #include "startup/Cierre.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
@@ -24,6 +25,41 @@ bool leerDia(Contexto& ctx, const QString& opcion, std::optional<QDate>& dia) {
     }
     dia = fecha->date();
     return true;
+}
+
+const QStringList kTitulos = {QStringLiteral("Recepcion"),         QStringLiteral("Fecha"),
+                               QStringLiteral("Tabla"),             QStringLiteral("TC"),
+                               QStringLiteral("Registros"),         QStringLiteral("Importe"),
+                               QStringLiteral("RegistrosEnviados"), QStringLiteral("ImporteEnviado")};
+
+QStringList celdas(const verificacion::FilaDiferente& f) {
+    return {f.recepcion, f.fecha, f.tabla, f.tc, f.registros, f.importe, f.registrosEnviados, f.importeEnviado};
+}
+
+// The same lines as a workbook: codes, counts and amounts as numbers, the
+// day as a date. False, with a message, when it could not be written.
+bool escribirLibro(Contexto& ctx, const QString& archivo, const std::vector<verificacion::FilaDiferente>& filas) {
+    using exportacion::TipoCelda;
+    const TipoCelda tipos[] = {TipoCelda::Numero, TipoCelda::Fecha,  TipoCelda::Texto,  TipoCelda::Texto,
+                               TipoCelda::Numero, TipoCelda::Numero, TipoCelda::Numero, TipoCelda::Numero};
+    if (static_cast<long>(filas.size()) + 1 > exportacion::LibroExcel::kFilasMaximas) {
+        ctx.errores << kQuien << ": las diferencias no caben en una hoja; no se escribió " << archivo << ".\n";
+        return false;
+    }
+    exportacion::LibroExcel libro(archivo);
+    if (libro.valido()) {
+        libro.FormatearEncabezados(kTitulos, {1100, 1100, 2600, 600, 1200, 1500, 1900, 1900});
+        int fila = 2;
+        for (const verificacion::FilaDiferente& f : filas) {
+            const QStringList c = celdas(f);
+            for (int col = 0; col < c.size(); ++col) libro.Escribir(fila, col + 1, c[col], tipos[col]);
+            ++fila;
+        }
+        if (libro.Guardar()) return true;
+    }
+    ctx.errores << kQuien << ": no se pudo escribir " << archivo
+                << (libro.motivo().isEmpty() ? QString() : QStringLiteral(": ") + libro.motivo()) << ".\n";
+    return false;
 }
 
 int ejecutarVerificar(Contexto& ctx) {
@@ -53,16 +89,15 @@ int ejecutarVerificar(Contexto& ctx) {
     if (!r) {
         ctx.errores << kQuien << ": no se pudieron leer las recepciones.\n";
     } else {
-        ctx.salida << "Recepcion\tFecha\tTabla\tTC\tRegistros\tImporte\tRegistrosEnviados\tImporteEnviado\n";
-        for (const verificacion::FilaDiferente& f : r->filas)
-            ctx.salida << QStringList{f.recepcion, f.fecha, f.tabla, f.tc, f.registros, f.importe, f.registrosEnviados,
-                                      f.importeEnviado}
-                              .join(QLatin1Char('\t'))
-                       << '\n';
+        ctx.salida << kTitulos.join(QLatin1Char('\t')) << '\n';
+        for (const verificacion::FilaDiferente& f : r->filas) ctx.salida << celdas(f).join(QLatin1Char('\t')) << '\n';
         ctx.salida.flush();
         ctx.errores << "Recepciones controladas: " << r->recepciones << "; con diferencias: " << r->conDiferencias
                     << "; filas con diferencias: " << r->filas.size() << ".\n";
         estado = r->filas.empty() ? Hecho : Diferencias;
+        if (ctx.args.tiene(QStringLiteral("--xlsx")) &&
+            !escribirLibro(ctx, ctx.args.valor(QStringLiteral("--xlsx")), r->filas))
+            estado = Fallo;
     }
     ctx.errores.flush();
     CerrarSesion(sesion);
@@ -74,7 +109,7 @@ int ejecutarVerificar(Contexto& ctx) {
 Comando comandoVerificar() {
     Comando c;
     c.nombre = QStringLiteral("verificar");
-    c.sinopsis = QStringLiteral("verificar [--desde DD/MM/AAAA] [--hasta DD/MM/AAAA]");
+    c.sinopsis = QStringLiteral("verificar [--desde DD/MM/AAAA] [--hasta DD/MM/AAAA] [--xlsx ARCHIVO]");
     c.resumen = QStringLiteral("controla todas las recepciones de un período");
     c.ayuda = QStringLiteral(
         "Controla cada recepción del período (las no anuladas) entera, como el detalle\n"
@@ -90,16 +125,19 @@ Comando comandoVerificar() {
         "\n"
         "  --desde DD/MM/AAAA   sólo las recepciones de ese día en adelante\n"
         "  --hasta DD/MM/AAAA   sólo las recepciones hasta ese día, inclusive\n"
+        "  --xlsx ARCHIVO       escribe además las mismas líneas en un libro de cálculo\n"
+        "                       (.xlsx), con los números como números y la fecha como\n"
+        "                       fecha; un archivo con ese nombre se reemplaza\n"
         "\n"
         "Estado de salida:\n"
         "  0  todas las recepciones coinciden\n"
-        "  1  no se pudo abrir la base o leer las recepciones\n"
+        "  1  no se pudo abrir la base, leer las recepciones o escribir el libro\n"
         "  2  uso incorrecto\n"
         "  3  alguna recepción tiene diferencias\n"
         "\n"
         "Ejemplo:\n"
         "  cendral-cli --db demo.db verificar --desde 01/03/2026 --hasta 31/03/2026\n");
-    c.opciones = {{QStringLiteral("--desde"), true}, {QStringLiteral("--hasta"), true}};
+    c.opciones = {{QStringLiteral("--desde"), true}, {QStringLiteral("--hasta"), true}, {QStringLiteral("--xlsx"), true}};
     c.ejecutar = ejecutarVerificar;
     return c;
 }
