@@ -106,10 +106,14 @@ bool letraDePalabra(QChar c) {
 }
 
 // Appends `pieza`, with a blank where it would otherwise run into the word
-// before it: BETWEEN'01/01/2025' must not become BETWEENTO_DATE(...), nor
-// [a][b] (a column and its alias) the one name ab.
+// or quoted name before it: BETWEEN'01/01/2025' must not become
+// BETWEENTO_DATE(...), nor [a][b] (a column and its alias) the one name ab,
+// nor [a b][c d] the one name "a b""c d".
 void juntar(QString& out, const QString& pieza) {
-    if (!out.isEmpty() && !pieza.isEmpty() && letraDePalabra(out.back()) && letraDePalabra(pieza.front())) out += QLatin1Char(' ');
+    if (!out.isEmpty() && !pieza.isEmpty() &&
+        ((letraDePalabra(out.back()) && letraDePalabra(pieza.front())) ||
+         (out.back() == QLatin1Char('"') && pieza.front() == QLatin1Char('"'))))
+        out += QLatin1Char(' ');
     out += pieza;
 }
 

@@ -146,9 +146,9 @@ TEST_F(DiccionarioOracle, NombresEntreCorchetes) {
         {"SELECT * FROM T WHERE N LIKE '[abc]%'", "SELECT * FROM T WHERE N LIKE '[abc]%'"},
         {"SELECT \"Mixto\" FROM T", "SELECT \"Mixto\" FROM T"},
         // What the rewrite writes never runs into the word beside it: a column and its alias stay two.
-        {"SELECT [Codigo][Cuenta], [Nro]X FROM T WHERE F BETWEEN'01/01/2025'AND'31/12/2025'",
-         "SELECT Codigo Cuenta, Nro X FROM T WHERE F BETWEEN TO_DATE('01/01/2025','DD/MM/YYYY')AND "
-         "TO_DATE('31/12/2025','DD/MM/YYYY')"},
+        {"SELECT [Codigo][Cuenta], [Nro]X, [Nro Asiento][Level] FROM T WHERE F BETWEEN'01/01/2025'AND'31/12/2025'",
+         "SELECT Codigo Cuenta, Nro X, \"Nro Asiento\" \"Level\" FROM T WHERE F BETWEEN "
+         "TO_DATE('01/01/2025','DD/MM/YYYY')AND TO_DATE('31/12/2025','DD/MM/YYYY')"},
     };
     for (const Caso& c : casos) EXPECT_EQ(db.ORACLE_Dicc(c.entrada), c.salida) << c.entrada.toStdString();
 }
