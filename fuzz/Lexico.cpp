@@ -30,6 +30,16 @@ bool lexicoCerrado(const QList<Token>& tokens) {
     return true;
 }
 
+bool parentesisCerrados(const QList<Token>& tokens) {
+    int abiertos = 0;
+    for (const Token& t : tokens) {
+        if (t.kind != Kind::Punct) continue;
+        if (t.text == u"(") ++abiertos;
+        if (t.text == u")" && --abiertos < 0) return false;
+    }
+    return abiertos == 0;
+}
+
 QStringList literales(const QList<Token>& tokens) {
     QStringList l;
     for (const Token& t : tokens)

@@ -12,6 +12,9 @@ namespace fuzz {
 // that could be sent as it is.
 bool lexicoCerrado(const QList<ado::sql::Token>& tokens);
 
+// Every "(" has its ")" and every ")" its "(".
+bool parentesisCerrados(const QList<ado::sql::Token>& tokens);
+
 // The contents of the string literals and of the names (brackets or double quotes), in order.
 QStringList literales(const QList<ado::sql::Token>& tokens);
 QStringList nombres(const QList<ado::sql::Token>& tokens);

@@ -131,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList lineas = todo.split(u'\n');
     const QString sql = lineas.value(0) + u' ';  // the grid appends a blank
     const QString campos = lineas.value(1);
-    const QString buscar = lineas.value(2);
+    // What a text box can hold: no NUL, which SQLite takes for the end of the statement.
+    const QString buscar = QString(lineas.value(2)).remove(QChar(0));
     const QByteArray clics = lineas.value(3).toLatin1().left(24);
 
     MapaAlias mapa;

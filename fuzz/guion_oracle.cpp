@@ -49,16 +49,6 @@ qsizetype coincidencia(const QList<Token>& todos, qsizetype desde, const QList<T
     return -1;
 }
 
-int balance(const QList<Token>& tokens) {
-    int b = 0;
-    for (const Token& t : tokens) {
-        if (t.kind != Kind::Punct) continue;
-        if (t.text == u"(") ++b;
-        if (t.text == u")" && --b < 0) return -1;
-    }
-    return b;
-}
-
 bool empiezaSentencia(const Token& t) {
     for (const char* p : {"INSERT", "DELETE", "UPDATE", "CREATE", "DROP", "ALTER", "GRANT", "SET", "BEGIN", "COMMIT",
                           "ROLLBACK"})
@@ -72,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString guion = fuzz::texto(data, size);
     const QList<PiezaGuion> piezas = dividirGuionOracle(guion);
     const QList<Token> todos = significativos(guion);
-    const bool balanceado = balance(ado::sql::tokenize(guion)) == 0;
+    const bool balanceado = fuzz::parentesisCerrados(ado::sql::tokenize(guion));
     // Without closed literals the tokens run differently once line breaks become blanks.
     const bool cerrado = fuzz::lexicoCerrado(ado::sql::tokenize(guion));
 
@@ -86,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!cerrado) continue;
         const QList<Token> propios = significativos(p.texto);
         COMPROBAR(!propios.isEmpty() && empiezaSentencia(propios[0]), p.texto);
-        if (balanceado) COMPROBAR(balance(ado::sql::tokenize(p.texto)) == 0, guion + QStringLiteral("\n=> [") + p.texto + u']');
+        if (balanceado) COMPROBAR(fuzz::parentesisCerrados(ado::sql::tokenize(p.texto)), guion + QStringLiteral("\n=> [") + p.texto + u']');
         // The statement's tokens are the script's, in order, with only droppable ones between them.
         const qsizetype fin = coincidencia(todos, pos, propios);
         COMPROBAR(fin >= 0, guion + QStringLiteral("\n=> [") + p.texto + QStringLiteral("]: no es un tramo del guion"));

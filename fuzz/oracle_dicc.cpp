@@ -50,21 +50,11 @@ bool propioDeLaTraduccion(const QString& literal) {
     return literal == u"DD/MM/YYYY" || literal == u"DD/MM/YYYY HH24:MI:SS";
 }
 
-int balance(const QList<Token>& tokens) {
-    int b = 0;
-    for (const Token& t : tokens) {
-        if (t.kind != Kind::Punct) continue;
-        if (t.text == u"(") ++b;
-        if (t.text == u")" && --b < 0) return -1;
-    }
-    return b;
-}
-
 void comprobar(const QString& entrada, const QList<Token>& tokensEntrada, const QString& salida) {
     const QList<Token> tokensSalida = ado::sql::tokenize(salida);
     const QString caso = entrada + QStringLiteral("\n=> ") + salida;
     COMPROBAR(fuzz::lexicoCerrado(tokensSalida), caso);
-    if (balance(tokensEntrada) == 0) COMPROBAR(balance(tokensSalida) == 0, caso);
+    if (fuzz::parentesisCerrados(tokensEntrada)) COMPROBAR(fuzz::parentesisCerrados(tokensSalida), caso);
 
     const QStringList litEntrada = fuzz::literales(tokensEntrada);
     const QStringList litSalida = fuzz::literales(tokensSalida);

@@ -37,7 +37,7 @@ for t in "${TARGETS[@]}"; do
   corpus="fuzz/corpus/$t"
   mkdir -p "$WORK/$t/nuevo" "$WORK/$t/hallazgos"
   maxlen=4096
-  [ "$t" = mascaras ] && maxlen=8192  # a few whole records and a torn one
+  [ "$t" = mascaras ] && maxlen=12100  # ten whole records and a torn one
   opts=(-max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=$maxlen
         -print_final_stats=1 -artifact_prefix="$WORK/$t/hallazgos/")
   case "$t" in
