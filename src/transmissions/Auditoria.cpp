@@ -92,7 +92,8 @@ Linea lineaDe(Sesion& sesion, const ResultadoEliminacion& r, const QDateTime& mo
         l.base = db.gDBName;
     }
     // A database without users (a SQLite file): whoever is logged in.
-    if (l.usuario.isEmpty()) l.usuario = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
+    for (const char* variable : {"USER", "LOGNAME", "USERNAME"})
+        if (l.usuario.isEmpty()) l.usuario = qEnvironmentVariable(variable);
     l.tipo = r.etiqueta;
     l.codigo = QString::number(r.numero);
     l.resultado = resultadoDe(r);

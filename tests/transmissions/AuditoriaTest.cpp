@@ -100,6 +100,16 @@ TEST_F(Auditar, AFailedDeletionIsRecordedAsFailed) {
     EXPECT_EQ(columnas(0), (QStringList{"Recepción", "12", "fallida", ""}));
 }
 
+TEST_F(Auditar, ARecordThatCannotBeWrittenIsSaid) {
+    // The program folder is a file: nothing can be written under it.
+    sesion.carpetaPrograma = base.path();
+    const ResultadoEliminacion r = eliminar("ReTransmisión", "9");
+    EXPECT_EQ(r.estado, ResultadoEliminacion::Hecha);
+    ASSERT_EQ(ui.messages().size(), 2u);
+    EXPECT_EQ(ui.messages()[1].text, "No se pudo anotar la eliminación en " + auditoria::ruta(base.path()) + ".");
+    EXPECT_EQ(ui.messages()[1].title, "Aviso al Operador");
+}
+
 TEST(AuditoriaLinea, WrittenAndReadBackOnOneLine) {
     auditoria::Linea l;
     l.momento = QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7));
