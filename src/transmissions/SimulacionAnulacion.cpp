@@ -116,3 +116,9 @@ SimulacionAnulacion simularAnulacion(DB_Dll& db, long numero) {
 std::optional<long> asientosDeRecepcion(DB_Dll& db, long numero) {
     return contar(db, QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE RECEPCION = ") + QString::number(numero));
 }
+
+std::optional<long> filasDeRecepcion(DB_Dll& db, long numero) {
+    return contar(db, QStringLiteral("SELECT COUNT(*) FROM MV_TRANSMISIONES WHERE TRANSMISION = ") +
+                          QString::number(numero) +
+                          QStringLiteral(" AND (TIPO IS NULL OR UPPER(TIPO) NOT IN ('T', 'R', 'M'))"));
+}

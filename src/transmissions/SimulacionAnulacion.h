@@ -33,3 +33,6 @@ SimulacionAnulacion simularAnulacion(DB_Dll& db, long numero);
 // The entries of MV_ASIENTOS that deleting reception `numero` would delete;
 // nullopt when they cannot be counted.
 std::optional<long> asientosDeRecepcion(DB_Dll& db, long numero);
+// The rows of MV_TRANSMISIONES it would delete: the reception's own, of any
+// kind that is not one of the sender's.
+std::optional<long> filasDeRecepcion(DB_Dll& db, long numero);

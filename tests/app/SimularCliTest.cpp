@@ -119,10 +119,13 @@ TEST_F(Simular, RecordsWithoutKeyValuesAreToldAsLeftAlone) {
 TEST_F(Simular, AReceptionTellsItsEntriesAndOtherKindsNothing) {
     const QString entradas = base.scalar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE RECEPCION = 5002");
     ASSERT_NE(entradas, "0");
+    // A second row of the reception, of another receiving kind: both go.
+    base.exec({"INSERT INTO MV_TRANSMISIONES (Tipo, transmision, Fecha, Hora, ANULADO) "
+               "VALUES ('X', 5002, '2026-03-03', '11:06:00', 0)"});
     const QByteArray antes = huella(base.path());
     const ResultadoCli r = correrCli({"--db", base.path(), "eliminar", "5002", "--simular"});
     EXPECT_EQ(r.estado, 0) << r.errores.toStdString();
-    EXPECT_EQ(r.salida, "TABLA\tA ELIMINAR\nMV_ASIENTOS\t" + entradas + "\nMV_TRANSMISIONES\t1\n");
+    EXPECT_EQ(r.salida, "TABLA\tA ELIMINAR\nMV_ASIENTOS\t" + entradas + "\nMV_TRANSMISIONES\t2\n");
     for (const char* codigo : {"1004", "1002"}) {
         const ResultadoCli o = correrCli({"--db", base.path(), "eliminar", codigo, "--simular"});
         EXPECT_EQ(o.estado, 0);
@@ -133,7 +136,7 @@ TEST_F(Simular, AReceptionTellsItsEntriesAndOtherKindsNothing) {
 
     EXPECT_EQ(correrCli({"--db", base.path(), "eliminar", "5002", "--si"}).estado, 0);
     EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE RECEPCION = 5002"), "0");
-    EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM MV_TRANSMISIONES WHERE TRANSMISION = 5002 AND TIPO = 'E'"), "0");
+    EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM MV_TRANSMISIONES WHERE TRANSMISION = 5002"), "0");
 }
 
 }  // namespace

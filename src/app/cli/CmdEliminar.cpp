@@ -104,15 +104,18 @@ int simular(Contexto& ctx, Sesion& sesion, const ItemLista& item) {
     const long numero = static_cast<long>(codigo.toLongLong());
     if (clase.recepcion()) {
         const std::optional<long> asientos = asientosDeRecepcion(sesion.db(), numero);
-        if (!asientos) {
+        const std::optional<long> propias = filasDeRecepcion(sesion.db(), numero);
+        if (!asientos || !propias) {
             ctx.errores << kQuien << ": no se pudieron contar los asientos de la recepción " << codigo << ".\n";
             return Fallo;
         }
         ctx.salida << "TABLA\tA ELIMINAR\n"
                    << "MV_ASIENTOS\t" << *asientos << "\n"
-                   << "MV_TRANSMISIONES\t1\n";
+                   << "MV_TRANSMISIONES\t" << *propias << "\n";
         ctx.errores << "Simulación: eliminar la recepción " << codigo << " borraría " << *asientos
-                    << " asientos que trajo y su fila de MV_TRANSMISIONES. No se cambió nada.\n";
+                    << " asientos que trajo y "
+                    << (*propias == 1 ? QStringLiteral("su fila") : QStringLiteral("sus %1 filas").arg(*propias))
+                    << " de MV_TRANSMISIONES. No se cambió nada.\n";
         return Hecho;
     }
     ctx.salida << "TABLA\tA ANULAR\tSIN CLAVE\tMOTIVO\n";
