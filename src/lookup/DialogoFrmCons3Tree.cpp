@@ -73,6 +73,8 @@ DialogoFrmCons3Tree::DialogoFrmCons3Tree(Lib_FrmCons3Tree& logica, QWidget* pare
     for (QPushButton* b : {aceptar_, cancelar_, nueva_}) {
         b->setAutoDefault(false);
         b->setDefault(false);
+        // Enter on a button reached with Tab presses that button.
+        b->installEventFilter(this);
     }
 
     connect(aceptar_, &QPushButton::clicked, &f_, &Lib_FrmCons3Tree::CmdAceptar_Click);
@@ -167,6 +169,14 @@ bool DialogoFrmCons3Tree::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == arbol_) {
         if (codigo == 13) {
             f_.CmdAceptar_Click();
+            return true;
+        }
+        return false;
+    }
+    if (auto* boton = qobject_cast<QPushButton*>(objeto);
+        boton && (boton == aceptar_ || boton == cancelar_ || boton == nueva_)) {
+        if (codigo == 13 && boton->isEnabled()) {
+            boton->click();
             return true;
         }
         return false;

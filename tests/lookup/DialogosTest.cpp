@@ -132,6 +132,29 @@ TEST_F(DialogosTest, TheTreeWindowShowsNodesAndChecksDown) {
     EXPECT_FALSE(f.Valores);
 }
 
+TEST_F(DialogosTest, OneEnterOnTheTreeWindowsButtonsPressesThem) {
+    struct Caso {
+        const char* boton;
+        bool aceptado;
+        const char* valor;
+    } casos[] = {{"Aceptar", true, "111"}, {"Cancelar", false, ""}};
+    for (const Caso& c : casos) {
+        Lib_FrmCons3Tree f(sesion->db());
+        f.SQL = "SELECT CODIGO, DESCRIPCION FROM TA_CCOSTO ORDER BY CODIGO";
+        f.CampoDevuelto = "CODIGO";
+        f.Form_Load();
+        DialogoFrmCons3Tree d(f);
+        d.show();
+        d.CmbSearch()->setEditText("caja");
+        QPushButton* b = QString(c.boton) == "Aceptar" ? d.CmdAceptar() : d.CmdCancelar();
+        b->setFocus();
+        tecla(b, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible()) << c.boton;
+        EXPECT_EQ(d.result(), c.aceptado ? QDialog::Accepted : QDialog::Rejected) << c.boton;
+        EXPECT_EQ(f.ValorDevuelto.toString(), QString(c.valor)) << c.boton;
+    }
+}
+
 TEST_F(DialogosTest, AnAbortedRebuildClosesTheTreeWindowAsACancel) {
     base.exec({"CREATE TABLE ARBOL (CODIGO VARCHAR(10), DESCRIPCION NVARCHAR(40))", "INSERT INTO ARBOL VALUES ('1', 'Uno')"});
     Lib_FrmCons3Tree f(sesion->db());
