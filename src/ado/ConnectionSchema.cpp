@@ -67,8 +67,19 @@ std::unique_ptr<Recordset> Connection::OpenSchema(int schema, const QStringList&
     } else {
         void* hdbc = detail::rawHandle(db.driver()->handle());
         std::vector<detail::OdbcDiag> diags;
-        const bool ok = schema == adSchemaTables ? detail::odbcTablesRowset(hdbc, restrictions, rows, diags)
-                                                 : detail::odbcColumnsRowset(hdbc, restrictions, rows, diags);
+        QStringList named = restrictions;
+        if (engine_ == Engine::Postgres) {
+            // PostgreSQL's catalogue compares names exactly: a table or column
+            // named in any case is asked for as the catalogue spells it.
+            const QString table = named.value(2);
+            for (int i : {2, 3}) {
+                if (i >= named.size() || named[i].isEmpty() || (i == 3 && schema != adSchemaColumns)) continue;
+                const QString spelt = catalogueName(named[i], i == 3 ? QStringList{table} : QStringList{});
+                if (!spelt.isEmpty()) named[i] = spelt;
+            }
+        }
+        const bool ok = schema == adSchemaTables ? detail::odbcTablesRowset(hdbc, named, rows, diags)
+                                                 : detail::odbcColumnsRowset(hdbc, named, rows, diags);
         if (!ok) {
             for (const auto& d : diags) {
                 Error e;

@@ -181,3 +181,25 @@ TEST_P(BothDrivers, FieldTypesAndSizesOfTheServersColumns) {
 
 }  // namespace
 }  // namespace adotest
+
+namespace adotest {
+namespace {
+
+// The schema rowsets list the server's own tables and columns as created.
+TEST_P(BothDrivers, SchemaRowsetsListTheTablesAndColumnsAsCreated) {
+    auto tablas = cnn.OpenSchema(ado::adSchemaTables, {QString(), QString(), QStringLiteral("clientes")});
+    ASSERT_NE(tablas, nullptr);
+    ASSERT_EQ(tablas->RecordCount(), 1);
+    EXPECT_EQ(tablas->Fields(QStringLiteral("TABLE_NAME")).Value().toString(), QStringLiteral("CLIENTES"));
+    EXPECT_EQ(tablas->Fields(QStringLiteral("TABLE_TYPE")).Value().toString(), QStringLiteral("TABLE"));
+    auto columnas = cnn.OpenSchema(ado::adSchemaColumns, {QString(), QString(), QStringLiteral("CLIENTES")});
+    ASSERT_NE(columnas, nullptr);
+    QStringList nombres;
+    for (columnas->MoveFirst(); !columnas->Eof(); columnas->MoveNext())
+        nombres << columnas->Fields(QStringLiteral("COLUMN_NAME")).Value().toString();
+    EXPECT_EQ(nombres, (QStringList{QStringLiteral("ID"), QStringLiteral("NOMBRE"), QStringLiteral("CIUDAD"),
+                                    QStringLiteral("SALDO"), QStringLiteral("ALTA"), QStringLiteral("ULTIMA")}));
+}
+
+}  // namespace
+}  // namespace adotest
