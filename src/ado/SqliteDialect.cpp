@@ -469,8 +469,11 @@ bool LevelWriter::writeWord(qsizetype i, qsizetype j, bool first, const Node* be
         return true;
     }
     if (x.isWord(u"SELECT")) {
+        // A SELECT that follows a whole one without UNION or ";" starts
+        // another statement (SQL Server runs a batch so): the first keeps its limit.
+        if (!limit_.isEmpty()) endStatement();
         memberStart_ = out_.size();
-        if (limit_.isEmpty()) takeTop(j);
+        takeTop(j);
         put(text);
         return true;
     }

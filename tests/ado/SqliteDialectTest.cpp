@@ -39,6 +39,7 @@ TEST(SqliteDialect, RewritesText) {
         {"SELECT a, COUNT(*) FROM t GROUP BY a HAVING COUNT(*) > 1 ORDER BY a",
          "SELECT a, COUNT(*) FROM t GROUP BY a COLLATE NOCASE HAVING COUNT(*) > 1 ORDER BY a COLLATE NOCASE"},
         {"SELECT TOP 1 a FROM t; SELECT TOP 2 b FROM u", "SELECT a FROM t LIMIT 1; SELECT b FROM u LIMIT 2"},
+        {"SELECT TOP 1 a FROM t\nSELECT TOP 2 b FROM u", "SELECT a FROM t LIMIT 1\nSELECT b FROM u LIMIT 2"},
         // In a UNION each TOP limits its own SELECT; an ORDER BY at the end orders the whole.
         {"SELECT TOP 2 a FROM t UNION SELECT TOP 1 b FROM u",
          "SELECT * FROM (SELECT a FROM t LIMIT 2) UNION SELECT * FROM (SELECT b FROM u LIMIT 1)"},
