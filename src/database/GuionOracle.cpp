@@ -25,7 +25,8 @@ qsizetype siguiente(const QList<Token>& t, qsizetype i) {
     return i;
 }
 
-// Removes SET NOCOUNT ON/OFF and the GO separators, and blanks carriage returns.
+// Removes SET NOCOUNT ON/OFF and the GO separators, and blanks carriage
+// returns. What is removed leaves a blank, so that the tokens around it stay apart.
 QList<Token> normalizar(const QList<Token>& t) {
     QList<Token> out;
     for (qsizetype i = 0; i < t.size(); ++i) {
@@ -33,6 +34,7 @@ QList<Token> normalizar(const QList<Token>& t) {
             const qsizetype n = siguiente(t, i + 1);
             const qsizetype o = n < t.size() ? siguiente(t, n + 1) : t.size();
             if (o < t.size() && esPalabra(t[n], "NOCOUNT") && (esPalabra(t[o], "ON") || esPalabra(t[o], "OFF"))) {
+                out.append({Kind::Space, QStringLiteral(" ")});
                 i = o;
                 continue;
             }

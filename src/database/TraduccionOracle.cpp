@@ -323,7 +323,8 @@ bool esPalabraReservada(const QString& nombre) {
 QString nombreOracle(const QString& nombre) {
     static const QRegularExpression simple(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
     if (simple.match(nombre).hasMatch() && !esPalabraReservada(nombre)) return nombre;
-    return QLatin1Char('"') + nombre + QLatin1Char('"');
+    // A double quote inside is doubled: the name stays one name, which Oracle then refuses.
+    return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 QString traducirAOracle(const QString& sql) {

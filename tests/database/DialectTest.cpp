@@ -145,6 +145,7 @@ TEST_F(DiccionarioOracle, NombresEntreCorchetes) {
         {"SELECT [Date], [Level], [Comment] FROM T", "SELECT \"Date\", \"Level\", \"Comment\" FROM T"},
         {"SELECT * FROM T WHERE N LIKE '[abc]%'", "SELECT * FROM T WHERE N LIKE '[abc]%'"},
         {"SELECT \"Mixto\" FROM T", "SELECT \"Mixto\" FROM T"},
+        {"SELECT [a\"b] FROM T", "SELECT \"a\"\"b\" FROM T"},  // one name still, which Oracle refuses
         // What the rewrite writes never runs into the word beside it: a column and its alias stay two.
         {"SELECT [Codigo][Cuenta], [Nro]X, [Nro Asiento][Level] FROM T WHERE F BETWEEN'01/01/2025'AND'31/12/2025'",
          "SELECT Codigo Cuenta, Nro X, \"Nro Asiento\" \"Level\" FROM T WHERE F BETWEEN "

@@ -68,6 +68,8 @@ TEST_F(Ejecucion, GuionesOracleSeCortanEnSentenciasYTransacciones) {
          {"BeginTrans", "Execute DELETE FROM A WHERE F = TO_DATE('31/12/2025','DD/MM/YYYY')", "RollbackTrans"}, 1},
         {"update a set x=1 GO insert into b values (1)", {"Execute update a set x=1", "Execute insert into b values (1)"}, 2},
         {"UPDATE [Mi Tabla] SET [Nro Asiento]=ISNULL(X,0)", {"Execute UPDATE \"Mi Tabla\" SET \"Nro Asiento\"=NVL(X,0)"}, 1},
+        // What is left out leaves the words around it apart.
+        {"UPDATE A SET X=1SET NOCOUNT ON.5", {"Execute UPDATE A SET X=1 .5"}, 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.guion.toStdString());
