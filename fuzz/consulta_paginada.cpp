@@ -127,12 +127,13 @@ void comprobarClave(const QString& orden, const QString& clave) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString todo = fuzz::texto(data, size);
+    // What a text box or a host's statement can hold: no NUL, which SQLite
+    // takes for the end of the statement.
+    const QString todo = fuzz::texto(data, size).remove(QChar(0));
     const QStringList lineas = todo.split(u'\n');
     const QString sql = lineas.value(0) + u' ';  // the grid appends a blank
     const QString campos = lineas.value(1);
-    // What a text box can hold: no NUL, which SQLite takes for the end of the statement.
-    const QString buscar = QString(lineas.value(2)).remove(QChar(0));
+    const QString buscar = lineas.value(2);
     const QByteArray clics = lineas.value(3).toLatin1().left(24);
 
     MapaAlias mapa;
