@@ -8,7 +8,7 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 25
 #   FUZZ_MERGE=1 scripts/fuzz.sh 1800          also keeps the inputs that reach new code in fuzz/corpus/
 #
-# Each run is appended to $BUILD/fuzz-runs.log (target, seconds, executions, coverage).
+# Each run is appended to $BUILD/fuzz-runs.log (date, target, seconds run, executions, coverage).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
@@ -16,6 +16,10 @@ shift || true
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 ROOT=$PWD
 
+if ! command -v clang++ >/dev/null 2>&1 || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1; then
+  echo "scripts/fuzz.sh necesita clang y libFuzzer (paquetes clang y libclang-rt-14-dev)." >&2
+  exit 2
+fi
 source scripts/ccache.sh
 cmake -S . -B "$BUILD" -DCENDRAL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${LAUNCHER[@]}" >/dev/null
@@ -46,6 +50,7 @@ for t in "${TARGETS[@]}"; do
   dirs=("$WORK/$t/nuevo" "$corpus")
   [ -d "fuzz/regresiones/$t" ] && dirs+=("fuzz/regresiones/$t")
   echo "== $t: ${SECONDS_EACH}s"
+  start=$(date +%s)
   if "$bin" "${opts[@]}" "${dirs[@]}" >"$WORK/$t/salida.log" 2>&1; then
     echo "   ok: $(grep -Eo 'stat::number_of_executed_units: [0-9]+' "$WORK/$t/salida.log" | grep -Eo '[0-9]+') ejecuciones," \
          "$(grep -Eo 'cov: [0-9]+' "$WORK/$t/salida.log" | tail -1)"
@@ -55,7 +60,7 @@ for t in "${TARGETS[@]}"; do
     grep -E -A12 'PROPIEDAD ROTA|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|Test unit written' \
       "$WORK/$t/salida.log" | head -40 | sed 's/^/   /'
   fi
-  printf '%s\t%s\t%s\t%s\t%s\n' "$(date -Is)" "$t" "$SECONDS_EACH" \
+  printf '%s\t%s\t%s\t%s\t%s\n' "$(date -Is)" "$t" "$(($(date +%s) - start))" \
     "$(grep -Eo 'stat::number_of_executed_units: [0-9]+' "$WORK/$t/salida.log" | grep -Eo '[0-9]+' || echo 0)" \
     "$(grep -Eo 'cov: [0-9]+' "$WORK/$t/salida.log" | tail -1 | grep -Eo '[0-9]+' || echo 0)" >>"$BUILD/fuzz-runs.log"
   if [ "${FUZZ_MERGE:-0}" = 1 ] && [ -z "$(ls -A "$WORK/$t/hallazgos")" ]; then
