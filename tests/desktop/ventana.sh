@@ -107,31 +107,51 @@ no_listado() {
 paso "Xvfb y openbox"
 # A display number nobody uses: no lock file here, and no server answering
 # on it (another session's server may hold its abstract socket).
-pantalla=
-for _ in $(seq 1 20); do
-    n=$((200 + RANDOM % 700))
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && continue
-    Xvfb ":$n" -screen 0 1366x768x24 -nolisten tcp >"$trabajo/xvfb.log" 2>&1 &
-    xvfb=$!
-    vivo_o_listo() { ! kill -0 "$xvfb" 2>/dev/null || xdpyinfo -display ":$n" >/dev/null 2>&1; }
-    esperar 60 vivo_o_listo
-    if kill -0 "$xvfb" 2>/dev/null && ! grep -q "already running" "$trabajo/xvfb.log" &&
-        xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        procesos+=("$xvfb")
-        pantalla=":$n"
+iniciar_xvfb() {
+    pantalla=
+    for _ in $(seq 1 20); do
+        n=$((200 + RANDOM % 700))
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        xdpyinfo -display ":$n" >/dev/null 2>&1 && continue
+        Xvfb ":$n" -screen 0 1366x768x24 -nolisten tcp >"$trabajo/xvfb.log" 2>&1 &
+        xvfb=$!
+        vivo_o_listo() { ! kill -0 "$xvfb" 2>/dev/null || xdpyinfo -display ":$n" >/dev/null 2>&1; }
+        esperar 60 vivo_o_listo
+        if kill -0 "$xvfb" 2>/dev/null && ! grep -q "already running" "$trabajo/xvfb.log" &&
+            xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            procesos+=("$xvfb")
+            pantalla=":$n"
+            return 0
+        fi
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    done
+    return 1
+}
+
+gestor_listo() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+gestor_vivo_o_listo() { ! kill -0 "$gestor" 2>/dev/null || gestor_listo; }
+
+# On a loaded machine openbox has been seen to miss a display that had just
+# answered: a fresh display and window manager are tried, three times at most.
+escritorio=
+for intento in 1 2 3; do
+    iniciar_xvfb || falla "Xvfb no arrancó"
+    export DISPLAY=$pantalla
+    openbox --sm-disable >"$trabajo/openbox.log" 2>&1 &
+    gestor=$!
+    procesos+=("$gestor")
+    esperar 60 gestor_vivo_o_listo
+    if gestor_listo; then
+        escritorio=$DISPLAY
         break
     fi
-    kill "$xvfb" 2>/dev/null
-    wait "$xvfb" 2>/dev/null
+    echo "openbox no arrancó en $DISPLAY (intento $intento): $(tr '\n' ' ' <"$trabajo/openbox.log")" >&2
+    kill "$gestor" "$xvfb" 2>/dev/null
+    wait "$gestor" "$xvfb" 2>/dev/null
+    unset DISPLAY
 done
-[ -n "$pantalla" ] || falla "Xvfb no arrancó"
-export DISPLAY=$pantalla
-
-openbox --sm-disable >"$trabajo/openbox.log" 2>&1 &
-procesos+=($!)
-gestor_listo() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-esperar 60 gestor_listo || falla "openbox no arrancó en $DISPLAY"
+[ -n "$escritorio" ] || falla "openbox no arrancó"
 
 # ---------------- the program on a demo database ----------------
 
