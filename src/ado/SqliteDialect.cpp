@@ -23,6 +23,8 @@ qsizetype nextSignificant(const QList<Node>& n, qsizetype i) {
 
 bool isNameToken(const Node& n) { return n.is(Kind::Word) || n.is(Kind::Name); }
 
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
+
 // SQL Server reads a two-digit year as 1950-2049.
 int fullYear(const QString& digits) {
     const int y = digits.toInt();
@@ -269,9 +271,12 @@ public:
 
 private:
     void put(const QString& text, bool significant = true) {
-        // Two quoted tokens the rewrite brings together ([a][b] as "a""b",
-        // N'a'N'b' as 'a''b') would read as one holding a doubled quote.
-        if (!text.isEmpty() && !out_.isEmpty() && (text[0] == u'"' || text[0] == u'\'') && out_.back() == text[0])
+        // Two tokens the rewrite brings together stay two: a word after a word
+        // ('x' COLLATE NOCASE before the AND of 'x'AND), a quoted token after
+        // one of the same quotes ([a][b] as "a""b", N'a'N'b' as 'a''b').
+        if (!text.isEmpty() && !out_.isEmpty() &&
+            ((isWordChar(out_.back()) && isWordChar(text[0])) ||
+             ((text[0] == u'"' || text[0] == u'\'') && out_.back() == text[0])))
             out_ += u' ';
         out_ += text;
         if (significant) significantEnd_ = out_.size();
@@ -365,7 +370,11 @@ bool LevelWriter::orderTerm(const Node& x, const Node* before) {
 }
 
 void LevelWriter::closeTerm() {
-    if (term_ == Term::Open) insertAt(termEnd_, QStringLiteral(" COLLATE NOCASE"));
+    if (term_ == Term::Open) {
+        // [a]DESC: the word that follows the term stays apart from the collation.
+        const bool joined = termEnd_ < out_.size() && isWordChar(out_[termEnd_]);
+        insertAt(termEnd_, joined ? QStringLiteral(" COLLATE NOCASE ") : QStringLiteral(" COLLATE NOCASE"));
+    }
     term_ = Term::Done;
 }
 

@@ -65,6 +65,9 @@ TEST(SqliteDialect, RewritesText) {
         // an unclosed name stays unclosed.
         {"SELECT [id][Codigo], N'a'N'b', [x]\"y\" FROM t", "SELECT \"id\" \"Codigo\", 'a' 'b', \"x\" \"y\" FROM t"},
         {"SELECT a FROM [t", "SELECT a FROM \"t"},
+        // What the rewrite adds never runs into the word after it.
+        {"SELECT a FROM t WHERE a='x'AND b=1 ORDER BY [a]DESC, b",
+         "SELECT a FROM t WHERE a='x' COLLATE NOCASE AND b=1 ORDER BY \"a\" COLLATE NOCASE DESC, b COLLATE NOCASE"},
         // CONVERT
         {"SELECT CONVERT(NVARCHAR,[Fecha],103) AS [Fecha] FROM T", "SELECT strftime('%d/%m/%Y', \"Fecha\") AS \"Fecha\" FROM T"},
         {"SELECT convert( varchar(10) , f , 103 ) FROM T", "SELECT strftime('%d/%m/%Y', f) FROM T"},
