@@ -222,9 +222,11 @@ std::optional<QString> Traductor::llamada(const QString& nombre, const Node& gru
 
 // ---- the row limit ----
 
+// A SELECT ends at a set operator, at ";", or where another SELECT of the
+// same level begins (SQL Server takes that for the next statement of a batch).
 bool finDeSelect(const Node& x) {
     return x.isWord(u"UNION") || x.isWord(u"INTERSECT") || x.isWord(u"EXCEPT") || x.isWord(u"MINUS") ||
-           x.isPunct(u";");
+           x.isPunct(u";") || x.isWord(u"SELECT");
 }
 
 QString nivelLimite(const QList<Node>& n);
@@ -286,11 +288,11 @@ QString nivelLimite(const QList<Node>& n) {
         if (n[i].isWord(u"SELECT")) {
             qsizetype fin = i + 1;
             while (fin < n.size() && !finDeSelect(n[fin])) ++fin;
-            out += select(n.mid(i, fin - i));
+            juntar(out, select(n.mid(i, fin - i)));
             i = fin;
             continue;
         }
-        out += conLimites(n[i]);
+        juntar(out, conLimites(n[i]));
         ++i;
     }
     return out;

@@ -128,6 +128,8 @@ TEST_F(DiccionarioOracle, ElLimiteDeFilasSeAplicaDespuesDeOrdenar) {
          "SELECT * FROM (SELECT A FROM T ORDER BY A) WHERE ROWNUM <= 2 /* fin */ -- nota"},
         {"SELECT * FROM T WHERE ID IN (SELECT TOP 1 ID FROM U -- nota\n)",
          "SELECT * FROM T WHERE ID IN (SELECT ID FROM U WHERE ROWNUM <= 1 -- nota\n)"},
+        // Two SELECTs one after the other are two statements, each with its own limit.
+        {"SELECT TOP 1 A FROM T\nSELECT TOP 2 B FROM U", "SELECT A FROM T WHERE ROWNUM <= 1\nSELECT B FROM U WHERE ROWNUM <= 2"},
     };
     for (const Caso& c : casos) EXPECT_EQ(db.ORACLE_Dicc(c.entrada), c.salida) << c.entrada.toStdString();
 }
