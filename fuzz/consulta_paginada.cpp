@@ -165,7 +165,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<Token> tokens = ado::sql::tokenize(sql);
     if (!fuzz::lexicoCerrado(tokens)) return 0;
     int selects = 0;
-    for (const Token& t : tokens) selects += t.kind == Kind::Word && t.text.compare(u"SELECT", Qt::CaseInsensitive) == 0;
+    for (const Token& t : tokens) {
+        // SQLite's own row limits are no SQL Server the grid pages.
+        if (t.kind == Kind::Word && (t.text.compare(u"LIMIT", Qt::CaseInsensitive) == 0 ||
+                                     t.text.compare(u"OFFSET", Qt::CaseInsensitive) == 0))
+            return 0;
+        selects += t.kind == Kind::Word && t.text.compare(u"SELECT", Qt::CaseInsensitive) == 0;
+    }
     if (selects != 1) return 0;
     const fuzz::Preparacion anfitrion = base().preparar(ado::toSqliteDialect(sql));
     if (!anfitrion.ok || !anfitrion.restoVacio || tablaPagina(sql).compare(u"MV_TRANSMISIONESLOG", Qt::CaseInsensitive) != 0)
