@@ -40,6 +40,20 @@ bool parentesisCerrados(const QList<Token>& tokens) {
     return abiertos == 0;
 }
 
+bool topFueraDeLugar(const QList<Token>& tokens) {
+    QString anterior;
+    for (const Token& t : tokens) {
+        if (t.kind == Kind::Space || t.kind == Kind::Comment) continue;
+        if (t.kind == Kind::Word && t.text.compare(u"TOP", Qt::CaseInsensitive) == 0) {
+            static const QStringList antes = {QStringLiteral("SELECT"), QStringLiteral("DISTINCT"), QStringLiteral("ALL"),
+                                              QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("INSERT")};
+            if (!antes.contains(anterior, Qt::CaseInsensitive)) return true;
+        }
+        anterior = t.text;
+    }
+    return false;
+}
+
 QStringList literales(const QList<Token>& tokens) {
     QStringList l;
     for (const Token& t : tokens)

@@ -15,6 +15,11 @@ bool lexicoCerrado(const QList<ado::sql::Token>& tokens);
 // Every "(" has its ")" and every ")" its "(".
 bool parentesisCerrados(const QList<ado::sql::Token>& tokens);
 
+// A TOP where SQL Server takes none (not right after SELECT, DISTINCT, ALL,
+// UPDATE, DELETE or INSERT): a statement neither engine accepts, which the
+// rewrites may read differently on a second pass.
+bool topFueraDeLugar(const QList<ado::sql::Token>& tokens);
+
 // The contents of the string literals and of the names (brackets or double quotes), in order.
 QStringList literales(const QList<ado::sql::Token>& tokens);
 QStringList nombres(const QList<ado::sql::Token>& tokens);

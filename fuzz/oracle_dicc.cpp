@@ -105,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     COMPROBAR(salida.size() <= 16 * entrada.size() + 256, entrada + QStringLiteral("\n=> %1 caracteres").arg(salida.size()));
     if (!fuzz::lexicoCerrado(tokens)) return 0;
     comprobar(entrada, tokens, salida);
+    if (fuzz::topFueraDeLugar(tokens)) return 0;  // refused by both engines, translated or not
     const QString otraVez = oracle().ORACLE_Dicc(salida);
     COMPROBAR(otraVez == salida, entrada + QStringLiteral("\n=> ") + salida + QStringLiteral("\n=> ") + otraVez);
     return 0;

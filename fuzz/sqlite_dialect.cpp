@@ -131,8 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The OFFSET form orders the key as stored on purpose, which a second
     // plain rewrite would change; a statement cut short (a "(" without its
-    // ")") is refused by both engines, rewritten or not.
-    if (fuzz::parentesisCerrados(tokens)) {
+    // ")") or with a TOP out of place is refused by both engines, rewritten or not.
+    if (fuzz::parentesisCerrados(tokens) && !fuzz::topFueraDeLugar(tokens)) {
         const QString otraVez = ado::toSqliteDialect(plana);
         COMPROBAR(otraVez == plana, entrada + QStringLiteral("\n=> ") + plana + QStringLiteral("\n=> ") + otraVez);
     }
