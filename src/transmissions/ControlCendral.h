@@ -117,8 +117,8 @@ public:
     bool ControlarRecepcion();
     // The last detail shown was a reception with differences.
     bool diferenciasRecepcion() const { return diferencias_; }
-    // BORRAR and GRABAR: deletes the selected exchange. Hook for the deletion;
-    // does nothing until it is written.
+    // BORRAR and GRABAR: deletes the selected exchange after the operator
+    // confirms it (a reception's entries, or a transmission's annulment).
     virtual void EliminarSeleccion();
     // The window's unload: cursor, active recordset, close-down, end. Runs once.
     void Descargar();
@@ -139,6 +139,7 @@ signals:
     void listaCambiada();                     // columns, rows, order or selection
     void fechaCambiada(const QString& texto);  // the logic wrote the date field
     void focoEnLista();                       // give the list the focus
+    void cursorEspera();                      // show the wait pointer
     void cursorNormal();                      // show the default mouse pointer
     void estadoCambiado(const QString& texto); // the status line
     void terminar();                          // hide the window, end the program

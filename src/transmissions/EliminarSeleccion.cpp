@@ -9,8 +9,6 @@
 #include "transmissions/ControlCendral.h"
 #include "transmissions/TiposIntercambio.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <cmath>
 #include <limits>
 
@@ -102,17 +100,10 @@ ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, co
     Sesion& sesion = control.sesion();
     ResultadoEliminacion r;
     bool confirmado = false;
-    const bool conVentanas = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    bool relojPuesto = false;
 
     suite::runSteps(
         {
-            [&] {
-                if (conVentanas && !relojPuesto) {
-                    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-                    relojPuesto = true;
-                }
-            },
+            [&] { emit control.cursorEspera(); },
             [&] {
                 const ItemLista& item = seleccionado(control);
                 const TipoIntercambio& clase = tipoPorEtiqueta(item.tipo());
@@ -172,7 +163,6 @@ ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, co
                                    auditoria::ruta(sesion.carpetaPrograma) + QStringLiteral("."),
                                suite::vbOKOnly + suite::vbExclamation, QStringLiteral("Aviso al Operador"));
     // The pointer comes back whichever way the steps ended.
-    if (relojPuesto && QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
     emit control.cursorNormal();
     return r;
 }

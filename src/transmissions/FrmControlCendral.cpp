@@ -114,6 +114,7 @@ FrmControlCendral::FrmControlCendral(Sesion& sesion, QWidget* parent) : QWidget(
         if (texto.isEmpty()) estado_->clearMessage();
         else estado_->showMessage(texto);
     });
+    connect(&logica_, &ControlCendral::cursorEspera, this, [] { QApplication::setOverrideCursor(Qt::WaitCursor); });
     connect(&logica_, &ControlCendral::cursorNormal, this, [] {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     });
