@@ -1,0 +1,1 @@
+# Installation rules and the Debian packages (cendral, cendral-cli) built by CPack.
