@@ -1,12 +1,12 @@
 #include "suitelib/Text.h"
 
+#include "suitelib/Pantalla.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -186,58 +186,9 @@ QString displayText(const QVariant& value) {
     }
 }
 
-namespace {
+int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips * puntosPorPulgada() / 1440.0)); }
 
-double logicalDpi() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const double dpi = screen->logicalDotsPerInch();
-            if (dpi > 0)
-                return dpi;
-        }
-    }
-    return 96.0;
-}
-
-}  // namespace
-
-int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips * logicalDpi() / 1440.0)); }
-
-double pixelsToTwips(int pixels) { return pixels * 1440.0 / logicalDpi(); }
-
-namespace {
-
-QString withSeparator(const QString& folder) {
-    QString f = QDir::cleanPath(folder);
-    if (!f.endsWith(QLatin1Char('/')))
-        f += QLatin1Char('/');
-    return f;
-}
-
-bool writableFolder(const QString& folder) {
-    const QFileInfo info(folder);
-    return !folder.isEmpty() && info.isDir() && info.isWritable();
-}
-
-}  // namespace
-
-QString programFolder() {
-    const QString home = qEnvironmentVariable("CENDRAL_HOME");
-    if (!home.isEmpty()) {
-        QDir().mkpath(home);
-        return withSeparator(QDir(home).absolutePath());
-    }
-    if (QCoreApplication::instance()) {
-        const QString exeFolder = QCoreApplication::applicationDirPath();
-        if (writableFolder(exeFolder))
-            return withSeparator(exeFolder);
-    }
-    QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (data.isEmpty())
-        data = QDir::homePath() + QStringLiteral("/.cendral");
-    QDir().mkpath(data);
-    return withSeparator(data);
-}
+double pixelsToTwips(int pixels) { return pixels * 1440.0 / puntosPorPulgada(); }
 
 // Windows-1252 by a table of our own rather than the ICU-backed named codec:
 // the files must read the same on a Qt built without ICU. Bytes 0x80-0x9F

@@ -41,9 +41,10 @@ QString displayText(const QVariant& value);
 int twipsToPixels(double twips);
 double pixelsToTwips(int pixels);
 
-// The folder for consultas.kvr, KVERR.LOG, CONSULTASLEN.KVR and settings:
-// CENDRAL_HOME when set, else the executable's folder when writable, else the
-// user's application data folder. Ends with a path separator.
+// The folder for consultas.kvr, KVERR.LOG, CONSULTASLEN.KVR and settings,
+// created when missing: CENDRAL_HOME when set, else the executable's folder
+// when writable and not in a system prefix, else the user's data folder
+// (ProgramFolder.h). Ends with a path separator.
 QString programFolder();
 
 // Windows-1252 bytes <-> text (the suite's files are in that code page).
