@@ -6,6 +6,8 @@
 // cancel button. It mirrors the state of a KvDbGrid and forwards every user
 // action to it; it decides nothing. Children carry the names of the control's
 // children ("MsFlexGrid1", "cboPagSelect", "cmdSiguiente"...).
+#include "grid/KvDbGrid.h"  // QPointer<KvDbGrid> needs the whole class where moc compiles this header alone
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
