@@ -59,6 +59,16 @@ std::optional<QString> isoDate(const QString& text) {
                      .arg(second, 2, 10, QLatin1Char('0'));
 }
 
+// A length or a style: one whole number and nothing else beside it.
+std::optional<int> wholeNumber(const QList<Node>& n) {
+    const qsizetype first = nextSignificant(n, 0);
+    if (first >= n.size() || !n[first].is(Kind::Number) || nextSignificant(n, first + 1) != n.size()) return std::nullopt;
+    bool ok = false;
+    const int value = n[first].token.text.toInt(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
 bool looksNumeric(const QString& text) {
     bool ok = false;
     text.trimmed().toDouble(&ok);
@@ -194,15 +204,17 @@ std::optional<QString> Rewriter::convert(const QList<QList<Node>>& args) const {
     const TypeClass cls = typeClass(type[0]->token.text);
     int length = -1;
     if (type.size() == 2) {
-        bool ok = false;
-        length = argument(type[1]->children).toInt(&ok);
-        if (!ok) length = -1;  // MAX, or precision and scale
+        // MAX, or precision and scale, is no length; anything else would be lost with it.
+        for (const Node& n : type[1]->children) {
+            if (n.significant() && !n.is(Kind::Number) && !n.isPunct(u",") && !n.isWord(u"MAX")) return std::nullopt;
+        }
+        length = wholeNumber(type[1]->children).value_or(-1);
     }
     std::optional<int> style;
     if (args.size() == 3) {
-        bool ok = false;
-        style = argument(args[2]).toInt(&ok);
-        if (!ok) return std::nullopt;
+        // Anything else beside the style would be dropped with it.
+        style = wholeNumber(args[2]);
+        if (!style) return std::nullopt;
     }
     const QString value = argument(args[1]);
     switch (cls) {

@@ -117,6 +117,17 @@ TEST(SqliteDialect, RewritesText) {
     }
 }
 
+// CONVERT's style and length are whole numbers alone: anything written beside
+// them (here after a NUL, where Qt's number reading stops) keeps the call as written.
+TEST(SqliteDialect, ConvertKeepsWhatFollowsItsStyleOrLength) {
+    const QString nul(QChar(0));
+    for (const QString& sql : {QStringLiteral("SELECT CONVERT(DATE, f, 103") + nul + QStringLiteral("[x]) FROM T"),
+                               QStringLiteral("SELECT CONVERT(VARCHAR(3") + nul + QStringLiteral("[x]), f) FROM T")}) {
+        const QString out = ado::toSqliteDialect(sql);
+        EXPECT_TRUE(out.contains(QStringLiteral("\"x\"")) && out.contains(nul)) << out.toStdString();
+    }
+}
+
 // CHARINDEX with a start position, as SQL Server counts; nested calls keep the
 // statement about as long as written (a start other than a number or a name
 // is written once).
