@@ -73,8 +73,10 @@ bool sqliteUniqueKey(sqlite3* db, const QString& table, const QString& column) {
                      }))
             return false;
         // Distinct in the index's collation is distinct in the column's when the
-        // two are the same or the column compares byte by byte.
-        if (names.size() == 1 && names[0].compare(column, Qt::CaseInsensitive) == 0 &&
+        // two are the same or the column compares byte by byte. Names match as
+        // SQLite matches them, ASCII letters alone without regard to case: "AÑO"
+        // and "año" are two columns.
+        if (names.size() == 1 && sqlite3_stricmp(names[0].toUtf8().constData(), column.toUtf8().constData()) == 0 &&
             (collations[0].compare(columnCollation, Qt::CaseInsensitive) == 0 ||
              columnCollation.compare(u"BINARY", Qt::CaseInsensitive) == 0))
             return true;

@@ -45,6 +45,9 @@ TEST(SqliteUniqueKey, TellsKeysThatExcludeExactlyOneRow) {
         {"CREATE TABLE K (COD TEXT NOT NULL COLLATE NOCASE); CREATE UNIQUE INDEX UX ON K (COD)", "COD", true},
         {"CREATE TABLE K (COD TEXT NOT NULL); CREATE UNIQUE INDEX UX ON K (COD) WHERE COD <> ''", "COD", false},
         {"CREATE TABLE K (COD TEXT NOT NULL); CREATE UNIQUE INDEX UX ON K (lower(COD))", "COD", false},
+        // SQLite folds the case of ASCII letters alone: the unique index is on the other column.
+        {"CREATE TABLE K (\"AÑO\" TEXT NOT NULL COLLATE NOCASE UNIQUE, \"año\" TEXT NOT NULL COLLATE NOCASE)", "año", false},
+        {"CREATE TABLE K (\"AÑO\" TEXT NOT NULL COLLATE NOCASE UNIQUE, \"año\" TEXT NOT NULL COLLATE NOCASE)", "aÑO", true},
         {"CREATE TABLE B (ID INTEGER PRIMARY KEY); CREATE VIEW K AS SELECT ID FROM B", "ID", false},
         {"CREATE TABLE K (ID INTEGER PRIMARY KEY)", "NoExiste", false},
         {"CREATE TABLE B (ID INTEGER PRIMARY KEY)", "ID", false},  // no table K
