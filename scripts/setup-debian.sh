@@ -11,6 +11,7 @@ PACKAGES=(
   sqlite3 xvfb xauth python3-openpyxl
   fonts-dejavu-core ccache openbox xdotool x11-utils
   postgresql odbc-postgresql qt6-translations-l10n
+  dpkg-dev file lintian desktop-file-utils appstream groff-base
   clang libclang-rt-14-dev
 )
 
