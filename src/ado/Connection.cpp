@@ -319,9 +319,7 @@ bool Connection::run(const QString& text, detail::Fetched& out, const QVariantLi
             throw fail(entry(QStringLiteral("42000"), hrCommandText,
                              QStringLiteral("You can only execute one statement at a time."), 0,
                              detail::sourceOf(engine_)));
-        sql = toPostgresDialect(text, [this](const QString& name, const QStringList& tables) {
-            return catalogueName(name, tables);
-        });
+        sql = postgresText(text);
     }
     const bool queryTimeout = engine_ == Engine::Oracle || engine_ == Engine::Postgres;
     const long limite = queryTimeout && commandTimeout_ > 0 ? commandTimeout_ : 0;
@@ -360,6 +358,50 @@ void Connection::ExecuteWithParameters(const QString& text, const QVariantList& 
     detail::Fetched fetched;
     const bool rows = run(text, fetched, values);
     if (recordsAffected) *recordsAffected = rows ? -1 : fetched.affected;
+}
+
+QString Connection::postgresText(const QString& text) {
+    return toPostgresDialect(text, [this](const QString& name, const QStringList& tables) {
+        return catalogueName(name, tables);
+    });
+}
+
+void Connection::ExecuteBatch(const std::vector<ParameterisedStatement>& statements, std::vector<long>& affected) {
+    requireOpen();
+    if (engine_ != Engine::Postgres || statements.size() < 2) {
+        for (const ParameterisedStatement& s : statements) {
+            long rows = 0;
+            ExecuteWithParameters(s.text, s.values, &rows);
+            affected.push_back(rows);
+        }
+        return;
+    }
+    // One text, one execution: the driver sends it in one message, and the
+    // server answers each statement with its own count.
+    QString sql;
+    QVariantList values;
+    for (const ParameterisedStatement& s : statements) {
+        if (postgresStatementCount(s.text) > 1)
+            throw fail(entry(QStringLiteral("42000"), hrCommandText,
+                             QStringLiteral("You can only execute one statement at a time."), 0,
+                             detail::sourceOf(engine_)));
+        sql += postgresText(s.text);
+        sql += QLatin1String(";\n");
+        values += s.values;
+    }
+    const long limite = commandTimeout_ > 0 ? commandTimeout_ : 0;
+    std::vector<Error> errors;
+    bool ran = false;
+    {
+        const NumericLocaleC c;
+        ran = detail::runBatch(d_->db(), engine_, sql, values, limite, static_cast<int>(statements.size()), affected,
+                               errors);
+    }
+    if (!ran) {
+        if (!errors.empty() && (errors.front().NativeError == 207 || errors.front().NativeError == 208))
+            d_->catalogueStale = true;
+        throw fail(errors);
+    }
 }
 
 void Connection::OpenRecordset(Recordset& rs, const QString& source, long cursorType, long lockType) {

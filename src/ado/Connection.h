@@ -22,6 +22,12 @@ struct Fetched;
 
 enum class Engine { None, SqlServer, Oracle, Sqlite, OtherOdbc, Postgres };
 
+// A statement without result and the values of its "?" markers, in order.
+struct ParameterisedStatement {
+    QString text;
+    QVariantList values;
+};
+
 enum CursorLocation : long { adUseServer = 2, adUseClient = 3 };
 enum SchemaEnum : int { adSchemaColumns = 4, adSchemaTables = 20 };
 enum ConnectModeEnum : long { adModeUnknown = 0, adModeRead = 1, adModeReadWrite = 3 };
@@ -49,6 +55,15 @@ public:
     // Failures as Execute.
     virtual void ExecuteWithParameters(const QString& text, const QVariantList& values,
                                        long* recordsAffected = nullptr);
+    // Runs statements without result, each as ExecuteWithParameters would;
+    // `affected` gets the rows each one reached, in order. PostgreSQL
+    // receives them together, in one round trip, and a failure there leaves
+    // none of them applied (the open transaction goes on); elsewhere they
+    // run one by one and those before the failure stay applied. Failures as
+    // Execute; `affected` then holds the counts of the statements done.
+    virtual void ExecuteBatch(const std::vector<ParameterisedStatement>& statements, std::vector<long>& affected);
+    // True when ExecuteBatch sends a batch in one round trip.
+    bool BatchesInOneTrip() const { return engine_ == Engine::Postgres; }
     virtual long BeginTrans();  // returns the nesting level (1)
     virtual void CommitTrans();
     virtual void RollbackTrans();
@@ -114,6 +129,8 @@ private:
     // Rewrites `text` for the engine, runs it (with `values` bound to its
     // markers) and reads its rows; true when it returned a rowset.
     bool run(const QString& text, detail::Fetched& out, const QVariantList& values = {});
+    // PostgreSQL's dialect of one statement, its names as the catalogue spells them.
+    QString postgresText(const QString& text);
     // PostgreSQL: the catalogue's spelling of a table or column name (any
     // case), a column of `tables` first; empty when unknown.
     QString catalogueName(const QString& name, const QStringList& tables);

@@ -49,6 +49,10 @@ struct Fetched {
 // engine refuses it.
 bool runStatement(const QSqlDatabase& db, Engine engine, bool odbc, const QString& sql, Fetched& out,
                   std::vector<Error>& errors, const QVariantList& values = {}, long queryTimeout = 0);
+// Several statements without result in one text, sent and run at once; the
+// rows each reached go to `affected`, in order.
+bool runBatch(const QSqlDatabase& db, Engine engine, const QString& sql, const QVariantList& values,
+              long queryTimeout, int statements, std::vector<long>& affected, std::vector<Error>& errors);
 
 // The failure of a connection-level call (open, transaction) as Errors entries.
 std::vector<Error> connectionErrors(const QSqlDatabase& db, Engine engine, bool odbc);

@@ -193,6 +193,30 @@ bool runStatement(const QSqlDatabase& db, Engine engine, bool odbc, const QStrin
     return true;
 }
 
+bool runBatch(const QSqlDatabase& db, Engine engine, const QString& sql, const QVariantList& values,
+              long queryTimeout, int statements, std::vector<long>& affected, std::vector<Error>& errors) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!execute(q, engine, sql, values, queryTimeout)) {
+        errors = statementErrors(q, engine, true);
+        return false;
+    }
+    // One result per statement, each with its own count.
+    const size_t before = affected.size();
+    do {
+        affected.push_back(q.numRowsAffected());
+    } while (q.nextResult());
+    const size_t results = affected.size() - before;
+    if (results != static_cast<size_t>(statements)) {
+        affected.resize(before);
+        errors = {odbcError(QStringLiteral("HY000"), 0,
+                            QStringLiteral("The batch returned %1 results for %2 statements.").arg(results).arg(statements),
+                            engine)};
+        return false;
+    }
+    return true;
+}
+
 std::vector<Error> connectionErrors(const QSqlDatabase& db, Engine engine, bool odbc) {
     const QSqlError error = db.lastError();
     if (!odbc) return {qsqliteError(error, engine)};

@@ -6,6 +6,7 @@
 #include "ado/Connection.h"
 #include "ado/Recordset.h"
 #include "database/LiteralFecha.h"
+#include "database/ResultadoSQL.h"
 #include "suitelib/Interaction.h"
 #include "suitelib/SuiteLib.h"
 
@@ -92,9 +93,10 @@ public:
     static QString StripBrackets(const QString& rsObjName);
     static QString StripOwner(QString& rsTblName);
     static QString StripFileName(const QString& rsFileName);
-    // Never throws; failures stay in gCnn().GetErrors() (and are shown as the class says).
-    void EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected);
-    void EjecutaConsultaSQL(const QString& SentenciaSQL);
+    // Never throws; says what became of the statement. Failures also stay in
+    // gCnn().GetErrors() (and are shown as the class says).
+    ResultadoSQL EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected);
+    ResultadoSQL EjecutaConsultaSQL(const QString& SentenciaSQL);
     // Never throws; a failed open leaves Lrcs closed.
     void AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* ConexionActiva = nullptr,
                         long CursorType = 0, long LockType = 1, long Options = -1, bool ConvOracle = true);

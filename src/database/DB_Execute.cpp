@@ -1,7 +1,9 @@
 // Sending statements and opening recordsets: every statement of the program passes here.
 #include "database/DB_Dll.h"
 
+#include "database/CodigosMotor.h"
 #include "database/GuionOracle.h"
+#include "database/Guardas.h"
 #include "suitelib/Steps.h"
 #include "suitelib/Text.h"
 
@@ -10,10 +12,15 @@ namespace {
 using suite::containsNoCase;
 using suite::replaceNoCase;
 
-constexpr long kNativoTruncado = 8152;    // string data would be truncated: a warning
-constexpr long kAvisoOracle = 265929;     // the Oracle provider's informational entry after a script
-
 bool esTransaccion(const QString& s) { return containsNoCase(s, QStringLiteral("TRANS")); }
+
+// A refusal the connection recorded, thrown as the statement's failure.
+[[noreturn]] void lanzarPrimero(const ado::Connection& cnn, const QString& porDefecto) {
+    const ado::Errors& errores = cnn.GetErrors();
+    if (errores.Count() == 0) throw ado::AdoError(ado::hrUnspecified, porDefecto, QStringLiteral("DB_Dll"));
+    const ado::Error& e = errores.Item(0);
+    throw ado::AdoError(e.Number, e.Description, e.Source);
+}
 
 }  // namespace
 
@@ -21,11 +28,27 @@ void DB_Dll::ejecutarGuionOracle(QString& S, long& RecordsAffected) {
     const QList<PiezaGuion> piezas = dividirGuionOracle(S);
     S.clear();
     ado::Connection& cnn = gCnn();
+    // A script that fails half-way leaves no transaction of its own open.
+    TransaccionGuardada transaccion(cnn);
     for (const PiezaGuion& p : piezas) {
         switch (p.tipo) {
-        case PiezaGuion::Tipo::Comenzar: cnn.BeginTrans(); break;
-        case PiezaGuion::Tipo::Confirmar: cnn.CommitTrans(); break;
-        case PiezaGuion::Tipo::Deshacer: cnn.RollbackTrans(); break;
+        case PiezaGuion::Tipo::Comenzar:
+            if (transaccion.abierta()) cnn.BeginTrans();  // refused as a second one
+            if (!transaccion.comenzar()) lanzarPrimero(cnn, QStringLiteral("No se pudo comenzar la transacción."));
+            break;
+        case PiezaGuion::Tipo::Confirmar:
+            if (!transaccion.abierta()) {
+                cnn.CommitTrans();  // one begun elsewhere, or none: as the connection says
+                break;
+            }
+            if (!transaccion.confirmar()) lanzarPrimero(cnn, QStringLiteral("No se pudo confirmar la transacción."));
+            break;
+        case PiezaGuion::Tipo::Deshacer:
+            if (transaccion.abierta())
+                transaccion.deshacer();
+            else
+                cnn.RollbackTrans();
+            break;
         case PiezaGuion::Tipo::Sentencia: {
             const QString sentencia = ORACLE_Dicc(p.texto);
             if (sentencia.trimmed().isEmpty()) break;
@@ -36,10 +59,15 @@ void DB_Dll::ejecutarGuionOracle(QString& S, long& RecordsAffected) {
         }
         }
     }
-    if (cnn.GetErrors().Count() == 1 && cnn.GetErrors().Item(0).Number == kAvisoOracle) cnn.GetErrors().Clear();
+    if (transaccion.abierta()) {
+        // A script that began a transaction and never ended it keeps it
+        // open for the statements that follow, as it always did.
+        transaccion.soltar();
+    }
+    if (cnn.GetErrors().Count() == 1 && codigos::esAvisoOracle(cnn.GetErrors().Item(0))) cnn.GetErrors().Clear();
 }
 
-void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected) {
+ResultadoSQL DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected) {
     if (containsNoCase(SentenciaSQL, QStringLiteral("DROP")) && containsNoCase(SentenciaSQL, QStringLiteral("CREATE")) &&
         !containsNoCase(SentenciaSQL, QStringLiteral("DELETE")) &&
         !containsNoCase(SentenciaSQL, QStringLiteral("@ADMIN_")))
@@ -53,8 +81,9 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected) {
     const auto truncadoSolamente = [&](int maxEntradas) {
         const ado::Errors& errores = cnn.GetErrors();
         return errores.Count() >= 1 && errores.Count() <= maxEntradas && !esTransaccion(SentenciaSQL) &&
-               errores.Item(0).NativeError == kNativoTruncado;
+               codigos::esTruncado(errores.Item(0));
     };
+    const auto hecha = [&] { return ResultadoSQL{true, RecordsAffected, std::nullopt}; };
     long numero = 0;
     QString descripcion;
     try {
@@ -67,7 +96,7 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected) {
             RecordsAffected = filas;
         }
         if (truncadoSolamente(2)) cnn.GetErrors().Clear();
-        return;
+        return hecha();
     } catch (const ado::AdoError& e) {
         numero = e.Number();
         descripcion = e.Description();
@@ -78,7 +107,7 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected) {
     }
     if (truncadoSolamente(cnn.GetErrors().Count())) {
         cnn.GetErrors().Clear();
-        return;
+        return hecha();
     }
     // Callers learn the outcome from the error collection: a failure the
     // provider did not record there (a statement that could not be
@@ -96,12 +125,13 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long& RecordsAffected) {
     if (!silenciosa && !esTransaccion(SentenciaSQL))
         ui_.messageBox(ocultarPassword(descripcion), suite::vbOKOnly + suite::vbCritical,
                        QStringLiteral("Aviso al operador!!!"));
+    return ResultadoSQL{false, RecordsAffected, cnn.GetErrors().Item(0)};
 }
 
-void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL) {
+ResultadoSQL DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL) {
     QString sentencia = SentenciaSQL;
     long filas = 0;
-    EjecutaConsultaSQL(sentencia, filas);
+    return EjecutaConsultaSQL(sentencia, filas);
 }
 
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& Lrcs, ado::Connection* ConexionActiva,

@@ -142,7 +142,7 @@ TEST_F(Ejecucion, UnaSentenciaQueNoSePuedeTraducirDejaSuError) {
     EXPECT_EQ(ui.messages()[0].title, "Aviso al operador!!!");
 }
 
-TEST_F(Ejecucion, EnOracleUnaSentenciaQueFallaTerminaElGuionYLaTransaccionQuedaAbierta) {
+TEST_F(Ejecucion, EnOracleUnaSentenciaQueFallaTerminaElGuionYDeshaceSuTransaccion) {
     RecordingConnection& cnn = grabadora(oracle());
     cnn.alEjecutar = [&](const QString& t) {
         if (t.startsWith("UPDATE B")) throw cnn.falla(errorProveedor(ado::hrUnspecified, 942, "ORA-00942: table or view does not exist"));
@@ -150,7 +150,9 @@ TEST_F(Ejecucion, EnOracleUnaSentenciaQueFallaTerminaElGuionYLaTransaccionQuedaA
     QString s = "BEGIN TRANSACTION UPDATE A SET X=1 UPDATE B SET Y=2 UPDATE C SET Z=3 COMMIT TRANSACTION";
     long filas = 0;
     db.EjecutaConsultaSQL(s, filas);
-    EXPECT_EQ(cnn.calls, QStringList({"BeginTrans", "Execute UPDATE A SET X=1", "Execute UPDATE B SET Y=2"}));
+    // The script's own transaction is not left open for whatever comes next.
+    EXPECT_EQ(cnn.calls,
+              QStringList({"BeginTrans", "Execute UPDATE A SET X=1", "Execute UPDATE B SET Y=2", "RollbackTrans"}));
     EXPECT_EQ(filas, 1);
     EXPECT_EQ(cnn.GetErrors().Count(), 1);
     EXPECT_TRUE(ui.shown.empty());  // a script with transactions is silent
