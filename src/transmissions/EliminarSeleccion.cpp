@@ -1,6 +1,8 @@
 // Deleting the selected exchange (BORRAR, GRABAR).
 #include "transmissions/EliminarSeleccion.h"
 
+#include "database/DB_Valores.h"
+#include "database/Guardas.h"
 #include "startup/Cierre.h"
 #include "startup/Sesion.h"
 #include "suitelib/Steps.h"
@@ -40,27 +42,25 @@ long numeroDe(const QString& codigo) {
 }  // namespace
 
 bool EliminarRecepcion(DB_Dll& db, suite::Interaction& ui, long numero) {
-    const QString n = QString::number(numero);
-    ado::Errors& errores = db.gCnn().GetErrors();
-    db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION"));
-    bool iniciada = errores.Count() == 0;
-    bool hecho = iniciada;
+    // Both deletions or neither: rolled back on every way out unless committed.
+    TransaccionGuardada transaccion(db.gCnn());
+    bool hecho = transaccion.comenzar();
+    const QVariantList valores{static_cast<qlonglong>(numero)};
     // In MV_TRANSMISIONES "R" is a retransmission: the reception's own row is
     // the one of its number whose kind is none of the sender's.
     const QString pasos[] = {
-        QStringLiteral("DELETE MV_ASIENTOS WHERE RECEPCION = ") + n,
-        QStringLiteral("DELETE MV_TRANSMISIONES WHERE TRANSMISION = ") + n +
-            QStringLiteral(" AND (TIPO IS NULL OR UPPER(TIPO) NOT IN ('T', 'R', 'M'))"),
-        QStringLiteral("COMMIT TRANSACTION"),
+        QStringLiteral("DELETE MV_ASIENTOS WHERE RECEPCION = ?"),
+        QStringLiteral("DELETE MV_TRANSMISIONES WHERE TRANSMISION = ? AND (TIPO IS NULL OR UPPER(TIPO) NOT IN ('T', 'R', 'M'))"),
     };
     for (const QString& paso : pasos) {
         if (!hecho) break;
-        db.EjecutaConsultaSQL(paso);
-        hecho = errores.Count() == 0;
+        QString sentencia = paso;
+        long filas = 0;
+        hecho = static_cast<bool>(EjecutaConsultaSQLConValores(db, sentencia, valores, filas));
     }
+    hecho = hecho && transaccion.confirmar();
     if (!hecho) {
-        // A transaction that never began is not ours to roll back.
-        if (iniciada) db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+        transaccion.deshacer();
         ui.messageBox(QStringLiteral("No se pudo realizar la operación!!!"), suite::vbOKOnly + suite::vbCritical,
                       QStringLiteral("Aviso al usuario"));
     }

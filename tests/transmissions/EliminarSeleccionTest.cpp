@@ -163,11 +163,14 @@ TEST_F(Eliminar, AReceptionIsDeletedInOneTransactionWithTheEntriesItBrought) {
     ui.messageAnswers = {suite::vbYes};
     const ResultadoEliminacion r = EliminarIntercambioSeleccionado(*control);
     EXPECT_TRUE(r.recepcion && r.recepcionBorrada);
-    EXPECT_EQ(cnn->sentencias.filter(QRegularExpression("TRANSACTION|DELETE")),
-              (QStringList{"BEGIN TRANSACTION", "DELETE MV_ASIENTOS WHERE RECEPCION = 7",
-                           "DELETE MV_TRANSMISIONES WHERE TRANSMISION = 7 AND (TIPO IS NULL OR UPPER(TIPO) NOT IN "
+    // The number goes apart from the text, as the engine keeps it.
+    EXPECT_EQ(cnn->sentencias.filter(QRegularExpression("Trans|TRANSACTION|DELETE")),
+              (QStringList{"BeginTrans", "DELETE MV_ASIENTOS WHERE RECEPCION = ?",
+                           "DELETE MV_TRANSMISIONES WHERE TRANSMISION = ? AND (TIPO IS NULL OR UPPER(TIPO) NOT IN "
                            "('T', 'R', 'M'))",
-                           "COMMIT TRANSACTION"}));
+                           "CommitTrans"}));
+    ASSERT_EQ(cnn->conValores.size(), 2u);
+    for (const auto& [texto, valores] : cnn->conValores) EXPECT_EQ(valores, QVariantList{7}) << texto.toStdString();
     EXPECT_EQ(base.scalar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE RECEPCION = 7"), QStringLiteral("0"));
     EXPECT_EQ(base.scalar("SELECT group_concat(Tipo || transmision) FROM MV_TRANSMISIONES WHERE transmision = 7"),
               QStringLiteral("T7"));
@@ -216,8 +219,8 @@ TEST_F(Eliminar, AFailedReceptionDeletionIsRolledBack) {
     ui.messageAnswers = {suite::vbYes};
     const ResultadoEliminacion r = EliminarIntercambioSeleccionado(*control);
     EXPECT_FALSE(r.recepcionBorrada);
-    EXPECT_EQ(cnn->sentencias.filter(QRegularExpression("TRANSACTION")),
-              (QStringList{"BEGIN TRANSACTION", "ROLLBACK TRANSACTION"}));
+    EXPECT_EQ(cnn->sentencias.filter(QRegularExpression("Trans|TRANSACTION")),
+              (QStringList{"BeginTrans", "RollbackTrans"}));
     EXPECT_EQ(foto(), antes);  // the received entries are back
     const auto m = ui.messages();
     ASSERT_FALSE(m.empty());

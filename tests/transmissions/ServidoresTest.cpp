@@ -83,7 +83,10 @@ TEST_P(EnServidor, TheDetailAndTheReceptionCheckSendOnlyWhatTheServerTakes) {
 
 TEST_P(EnServidor, AReceptionIsDeletedInOneTransaction) {
     EXPECT_TRUE(EliminarRecepcion(sesion.db(), ui, 5002));
-    EXPECT_TRUE(enviada(QStringLiteral("DELETE MV_ASIENTOS WHERE RECEPCION = 5002"))) << enviadas().toStdString();
+    EXPECT_TRUE(enviada(QStringLiteral("DELETE MV_ASIENTOS WHERE RECEPCION = ?"))) << enviadas().toStdString();
+    // Both deletions take the reception's number as a value of their own.
+    ASSERT_EQ(cnn->valores.size(), 2u);
+    for (const QVariantList& v : cnn->valores) EXPECT_EQ(v, QVariantList{5002});
     // Oracle has no transaction statements: the connection's own commit.
     EXPECT_TRUE(enviada(QStringLiteral("COMMIT TRANSACTION")) || cnn->calls.contains(QStringLiteral("CommitTrans")))
         << cnn->calls.join("\n").toStdString();
