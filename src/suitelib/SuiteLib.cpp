@@ -1,12 +1,9 @@
 #include "suitelib/SuiteLib.h"
 
+#include "suitelib/Pantalla.h"
 #include "suitelib/Text.h"
 
-#include <QApplication>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTextEdit>
-#include <QWidget>
 
 #include <cmath>
 #include <limits>
@@ -134,20 +131,10 @@ QString LibUtilidades::PedirFecha(QString& text) const {
 
 void LibCampos::InicializarCampos(QWidget*) const {}
 
-// Enter in a one-line field moves on to the next field, as Tab does.
+// Enter in a one-line field moves on to the next field, as Tab does; the
+// window installs how (Pantalla.h).
 void LibCampos::CampoKeyDown(int keyCode) const {
-    if (keyCode != 13)
-        return;
-    QWidget* current = QApplication::focusWidget();
-    if (!current || qobject_cast<QTextEdit*>(current) || qobject_cast<QPlainTextEdit*>(current))
-        return;
-    for (QWidget* next = current->nextInFocusChain(); next && next != current; next = next->nextInFocusChain()) {
-        if (next->window() == current->window() && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
-            next->isVisible()) {
-            next->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    if (keyCode == 13) pasarAlSiguienteCampo();
 }
 
 QChar LibCampos::FiltroTecla(QWidget*, QChar typed) const {

@@ -1,7 +1,5 @@
 #include "suitelib/Teclas.h"
 
-#include <QKeyEvent>
-
 namespace suite {
 
 int codigoTecla(int k, bool tecladoNumerico) {
@@ -40,10 +38,6 @@ int codigoTecla(int k, bool tecladoNumerico) {
     case Qt::Key_Delete: return 46;
     default: return 0;
     }
-}
-
-int codigoTecla(const QKeyEvent& evento) {
-    return codigoTecla(evento.key(), evento.modifiers().testFlag(Qt::KeypadModifier));
 }
 
 int mascaraShift(Qt::KeyboardModifiers m) {

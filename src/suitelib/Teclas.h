@@ -12,7 +12,8 @@ namespace suite {
 // Page Up 33, Page Down 34, End 35, Home 36, arrows 37-40, Insert 45,
 // Delete 46; 0 for anything else.
 int codigoTecla(int teclaQt, bool tecladoNumerico = false);
-// The same for a key event; the keypad flag comes from its modifiers.
+// The same for a key event; the keypad flag comes from its modifiers (in the
+// widget library: TeclasQt.cpp).
 int codigoTecla(const QKeyEvent& evento);
 // The suite's Shift argument: 1 Shift, 2 Ctrl, 4 Alt, added together.
 int mascaraShift(Qt::KeyboardModifiers modificadores);
