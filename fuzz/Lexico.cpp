@@ -54,6 +54,39 @@ bool topFueraDeLugar(const QList<Token>& tokens) {
     return false;
 }
 
+bool ordenEnArgumentos(const QList<Token>& tokens) {
+    struct Nivel {
+        bool vacio = true;   // nothing significant read yet inside these parentheses
+        bool libre = false;  // a SELECT read, or a window's ORDER or PARTITION opened them
+    };
+    QList<Nivel> niveles(1);
+    QString anterior;
+    for (const Token& t : tokens) {
+        if (t.kind == Kind::Space || t.kind == Kind::Comment) continue;
+        const bool tras = anterior.compare(u"ORDER", Qt::CaseInsensitive) == 0 ||
+                          anterior.compare(u"GROUP", Qt::CaseInsensitive) == 0;
+        if (t.kind == Kind::Word && t.text.compare(u"BY", Qt::CaseInsensitive) == 0 && tras && niveles.size() > 1 &&
+            !niveles.last().libre)
+            return true;
+        if (t.kind == Kind::Punct && t.text == u"(") {
+            niveles.last().vacio = false;
+            niveles.append(Nivel{});
+        } else if (t.kind == Kind::Punct && t.text == u")") {
+            if (niveles.size() > 1) niveles.removeLast();
+        } else {
+            Nivel& n = niveles.last();
+            const bool palabra = t.kind == Kind::Word;
+            if (palabra && n.vacio &&
+                (t.text.compare(u"ORDER", Qt::CaseInsensitive) == 0 || t.text.compare(u"PARTITION", Qt::CaseInsensitive) == 0))
+                n.libre = true;
+            if (palabra && t.text.compare(u"SELECT", Qt::CaseInsensitive) == 0) n.libre = true;
+            n.vacio = false;
+        }
+        anterior = t.text;
+    }
+    return false;
+}
+
 QStringList literales(const QList<Token>& tokens) {
     QStringList l;
     for (const Token& t : tokens)

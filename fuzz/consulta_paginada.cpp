@@ -99,13 +99,25 @@ void comprobarOrden(const QByteArray& clics) {
     }
 }
 
-// Some term of the order, outside parentheses, is the key (with or without its direction).
+// Some term of the order, outside parentheses, is the key (with or without its
+// direction): its name bare or bracketed, on its own or after a table's name and a dot.
 void comprobarClave(const QString& orden, const QString& clave) {
-    static const QRegularExpression sentido(QStringLiteral(R"(\s+(ASC|DESC)\s*$)"), QRegularExpression::CaseInsensitiveOption);
-    const auto esClave = [&](QString termino) {
-        termino.remove(sentido);
-        termino = termino.trimmed();
-        return suite::equalsNoCase(termino, clave) || termino.endsWith(u' ' + clave, Qt::CaseInsensitive);
+    const auto esClave = [&](const QString& termino) {
+        QList<Token> t;
+        for (const Token& x : ado::sql::tokenize(termino))
+            if (x.kind != Kind::Space) t << x;
+        if (t.size() >= 2 && t[0].text.compare(u"ORDER", Qt::CaseInsensitive) == 0 &&
+            t[1].text.compare(u"BY", Qt::CaseInsensitive) == 0)
+            t.remove(0, 2);  // the first term
+        if (t.size() >= 2 && (t.last().text.compare(u"ASC", Qt::CaseInsensitive) == 0 ||
+                              t.last().text.compare(u"DESC", Qt::CaseInsensitive) == 0))
+            t.removeLast();
+        if (t.size() >= 3 && t[t.size() - 2].kind == Kind::Punct && t[t.size() - 2].text == u"." &&
+            (t[t.size() - 3].kind == Kind::Word || t[t.size() - 3].kind == Kind::Name))
+            t.remove(0, t.size() - 1);
+        if (t.size() != 1) return false;
+        if (t[0].kind == Kind::Word) return suite::equalsNoCase(t[0].text, clave);
+        return t[0].kind == Kind::Name && suite::equalsNoCase(ado::sql::nameContent(t[0].text), clave);
     };
     const QList<Token> t = ado::sql::tokenize(orden);
     int nivel = 0, veces = 0;
@@ -165,9 +177,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<Token> tokens = ado::sql::tokenize(sql);
     if (!fuzz::lexicoCerrado(tokens)) return 0;
     int selects = 0;
-    for (const Token& t : tokens) {
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
         // The grid finds its clauses as text, comments included.
         if (t.kind == Kind::Comment) return 0;
+        // It finds them as text, between blanks (" FROM ", " Order by"), as the
+        // suite writes them: the same letters inside a name, a quoted text or
+        // another word (an alias WHEREONESLOG) would be taken for the clause.
+        static const QStringList clausulas = {QStringLiteral("WHERE"), QStringLiteral("ORDER"), QStringLiteral("FROM")};
+        const bool clausula = t.kind == Kind::Word && clausulas.contains(t.text, Qt::CaseInsensitive);
+        if (clausula &&
+            (i == 0 || i + 1 >= tokens.size() || tokens[i - 1].kind != Kind::Space || tokens[i + 1].kind != Kind::Space))
+            return 0;
+        for (const QString& c : clausulas)
+            if (!clausula && t.text.contains(c, Qt::CaseInsensitive)) return 0;
+        // SQLite reads #, @ and $ as parameters where SQL Server has names.
+        if (t.kind == Kind::Word && (t.text.contains(u'#') || t.text.contains(u'@') || t.text.contains(u'$'))) return 0;
         // SQLite's own row limits are no SQL Server the grid pages.
         if (t.kind == Kind::Word && (t.text.compare(u"LIMIT", Qt::CaseInsensitive) == 0 ||
                                      t.text.compare(u"OFFSET", Qt::CaseInsensitive) == 0))

@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     COMPROBAR(salida.size() <= 16 * entrada.size() + 256, entrada + QStringLiteral("\n=> %1 caracteres").arg(salida.size()));
     if (!fuzz::lexicoCerrado(tokens)) return 0;
     comprobar(entrada, tokens, salida);
-    if (fuzz::topFueraDeLugar(tokens)) return 0;  // refused by both engines, translated or not
+    // Refused by both engines, translated or not: a TOP out of place, a "(" without its ")".
+    if (fuzz::topFueraDeLugar(tokens) || !fuzz::parentesisCerrados(tokens)) return 0;
     const QString otraVez = oracle().ORACLE_Dicc(salida);
     COMPROBAR(otraVez == salida, entrada + QStringLiteral("\n=> ") + salida + QStringLiteral("\n=> ") + otraVez);
     return 0;

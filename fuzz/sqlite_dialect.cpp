@@ -131,8 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The OFFSET form orders the key as stored on purpose, which a second
     // plain rewrite would change; a statement cut short (a "(" without its
-    // ")") or with a TOP out of place is refused by both engines, rewritten or not.
-    if (fuzz::parentesisCerrados(tokens) && !fuzz::topFueraDeLugar(tokens)) {
+    // ")") or with a TOP out of place is refused by both engines, rewritten
+    // or not; an ordering among a function's arguments is refused by SQL
+    // Server, and by SQLite in the functions the rewrite writes.
+    if (fuzz::parentesisCerrados(tokens) && !fuzz::topFueraDeLugar(tokens) && !fuzz::ordenEnArgumentos(tokens)) {
         const QString otraVez = ado::toSqliteDialect(plana);
         COMPROBAR(otraVez == plana, entrada + QStringLiteral("\n=> ") + plana + QStringLiteral("\n=> ") + otraVez);
     }

@@ -7,11 +7,18 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 25
 #   FUZZ_MERGE=1 scripts/fuzz.sh 1800          also keeps the inputs that reach new code in fuzz/corpus/
+#   scripts/fuzz.sh --ci [SECONDS]             every target SECONDS (default 20) from a fixed seed, for CI
 #
-# Each run is appended to $BUILD/fuzz-runs.log (date, target, seconds run, executions, coverage).
+# Each run is appended to $BUILD/fuzz-runs.log (date, target, seconds run,
+# executions, coverage); a --ci run to $BUILD/fuzz-ci.log instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-SECONDS_EACH=${1:-60}
+CI=0
+if [ "${1:-}" = --ci ]; then
+  CI=1
+  shift
+fi
+SECONDS_EACH=${1:-$([ $CI = 1 ] && echo 20 || echo 60)}
 shift || true
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 ROOT=$PWD
@@ -21,9 +28,14 @@ if ! command -v clang++ >/dev/null 2>&1 || ! ls /usr/lib/llvm-*/lib/clang/*/lib/
   exit 2
 fi
 source scripts/ccache.sh
+mkdir -p "$BUILD"
+# Two runs at once (each on its own targets) build one after the other.
+exec 9>"$BUILD/.construyendo"
+flock 9
 cmake -S . -B "$BUILD" -DCENDRAL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${LAUNCHER[@]}" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
+exec 9>&-
 
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
@@ -44,6 +56,9 @@ for t in "${TARGETS[@]}"; do
   [ "$t" = mascaras ] && maxlen=12100  # ten whole records and a torn one
   opts=(-max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=$maxlen
         -print_final_stats=1 -artifact_prefix="$WORK/$t/hallazgos/")
+  # The same mutations on every CI pass: a finding there is one the stored
+  # corpus leads to, not the luck of the day.
+  [ $CI = 1 ] && opts+=(-seed=1)
   case "$t" in
     sql_tokens | sqlite_dialect | oracle_dicc | guion_oracle | consulta_paginada) opts+=(-dict=fuzz/sql.dict) ;;
   esac
@@ -62,15 +77,16 @@ for t in "${TARGETS[@]}"; do
   fi
   printf '%s\t%s\t%s\t%s\t%s\n' "$(date -Is)" "$t" "$(($(date +%s) - start))" \
     "$(grep -Eo 'stat::number_of_executed_units: [0-9]+' "$WORK/$t/salida.log" | grep -Eo '[0-9]+' || echo 0)" \
-    "$(grep -Eo 'cov: [0-9]+' "$WORK/$t/salida.log" | tail -1 | grep -Eo '[0-9]+' || echo 0)" >>"$BUILD/fuzz-runs.log"
+    "$(grep -Eo 'cov: [0-9]+' "$WORK/$t/salida.log" | tail -1 | grep -Eo '[0-9]+' || echo 0)" \
+    >>"$BUILD/$([ $CI = 1 ] && echo fuzz-ci.log || echo fuzz-runs.log)"
   if [ "${FUZZ_MERGE:-0}" = 1 ] && [ -z "$(ls -A "$WORK/$t/hallazgos")" ]; then
     "$bin" -merge=1 -max_len=8192 "$corpus" "$WORK/$t/nuevo" >"$WORK/$t/merge.log" 2>&1 || true
   fi
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "Hallazgos en: ${failed[*]} (entradas y salidas en $WORK)" >&2
+  echo "Hallazgos en: ${failed[*]} (entradas y salidas en $WORK; ${SECONDS} s en total)" >&2
   exit 1
 fi
 rm -rf "$WORK"
-echo "Sin hallazgos."
+echo "Sin hallazgos (${SECONDS} s en total)."
