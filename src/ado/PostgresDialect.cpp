@@ -219,6 +219,15 @@ public:
                 if (isNameToken(n[name]) && !(n[name].is(Kind::Word) && isKeyword(n[name].token.text)))
                     tables_ << (n[name].is(Kind::Name) ? sql::nameContent(n[name].token.text) : n[name].token.text);
             }
+            if (x.isWord(u"VIEW")) {
+                // CREATE VIEW [dbo.]V: kept as spelt, as a table is
+                const qsizetype p = previous(n, i);
+                if (p < 0 || !n[p].isWord(u"CREATE")) continue;
+                qsizetype name = j;
+                if (name + 2 < n.size() && n[name + 1].isPunct(u".") && isNameToken(n[name + 2])) name += 2;
+                if (isNameToken(n[name])) add(n[name], created_);
+                continue;
+            }
             if (x.isWord(u"TABLE")) {
                 const qsizetype p = previous(n, i);
                 if (p < 0 || !(n[p].isWord(u"CREATE") || n[p].isWord(u"ALTER"))) continue;
