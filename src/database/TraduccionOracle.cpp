@@ -89,6 +89,12 @@ Conversion conversionDe(const QList<Node>& tipo) {
     const qsizetype j = siguienteSignificativo(tipo, i + 1);
     if (j < tipo.size() && !tipo[j].group) return Conversion::Ninguna;
     if (siguienteSignificativo(tipo, j + 1) < tipo.size()) return Conversion::Ninguna;
+    // Oracle's conversions take no length: anything else written there would be lost with it.
+    if (j < tipo.size()) {
+        for (const Node& x : tipo[j].children) {
+            if (x.significant() && !x.is(Kind::Number) && !x.isPunct(u",") && !x.isWord(u"MAX")) return Conversion::Ninguna;
+        }
+    }
     const QString t = tipo[i].token.text.toUpper();
     static const QSet<QString> texto = {QStringLiteral("NVARCHAR"), QStringLiteral("VARCHAR"), QStringLiteral("NCHAR"),
                                         QStringLiteral("CHAR")};

@@ -88,6 +88,9 @@ TEST_F(DiccionarioOracle, EjemplosDeCadaReescritura) {
         // Only a 103 in the style place of a conversion to text is a date style.
         {"SELECT CONVERT(INT, X), CONVERT(NVARCHAR, Y) FROM T WHERE Z IN (103)",
          "SELECT TO_NUMBER( X), TO_CHAR( Y) FROM T WHERE Z IN (103)"},
+        // A length Oracle has no place for is dropped only when it is one: anything else stays as written.
+        {"SELECT CONVERT(NVARCHAR(MAX), X), CONVERT(NUMERIC(12, 2), Y) FROM T", "SELECT TO_CHAR( X), TO_NUMBER( Y) FROM T"},
+        {"SELECT CONVERT(VARCHAR(F = 'x'), Y) FROM T", "SELECT CONVERT(VARCHAR(F = 'x'), Y) FROM T"},
         {"SELECT * FROM T WHERE A = ''", "SELECT * FROM T WHERE A  IS NULL "},
         {"SELECT * FROM T WHERE A='' AND B = ''", "SELECT * FROM T WHERE A IS NULL  AND B  IS NULL "},
         {"SELECT '' AS V FROM T", "SELECT '' AS V FROM T"},
