@@ -17,6 +17,7 @@
 #include "suitelib/Text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -124,7 +125,9 @@ void comprobarClave(const QString& orden, const QString& clave) {
     QString termino, ultimo;
     for (const Token& x : t) {
         if (x.kind == Kind::Punct && x.text == u"(") ++nivel;
-        if (x.kind == Kind::Punct && x.text == u")") --nivel;
+        // A ")" without its "(" closes a sub-select the clause began in (the
+        // grid takes the order from the first ORDER BY): what follows it is the outer order.
+        if (x.kind == Kind::Punct && x.text == u")") nivel = std::max(nivel - 1, 0);
         if (nivel == 0 && x.kind == Kind::Punct && x.text == u",") {
             veces += esClave(termino);
             termino.clear();

@@ -48,7 +48,8 @@ bool propioDeLaReescritura(const QString& literal) {
     return literal == u"now" || literal == u"localtime" || patron.match(literal).hasMatch();
 }
 
-// Names the rewrite may drop: the dbo owner, DELETE's alias, a transaction's name.
+// Names the rewrite may drop: the dbo owner (in any case, as SQL Server reads
+// it), DELETE's alias, a transaction's name.
 QSet<QString> nombresQuePuedenIrse(const QList<Token>& tokens) {
     QSet<QString> fuera{QStringLiteral("dbo")};
     QString anterior;
@@ -90,7 +91,8 @@ void comprobarContenidos(const QString& entrada, const QList<Token>& tokensEntra
     const QStringList nomSalida = fuzz::nombres(tokensSalida);
     const QSet<QString> pueden = nombresQuePuedenIrse(tokensEntrada);
     for (const QString& n : nomEntrada)
-        COMPROBAR(nomSalida.contains(n) || pueden.contains(n), caso + QStringLiteral("\nnombre perdido: ") + n);
+        COMPROBAR(nomSalida.contains(n) || pueden.contains(n) || n.compare(u"dbo", Qt::CaseInsensitive) == 0,
+                  caso + QStringLiteral("\nnombre perdido: ") + n);
     for (const QString& n : nomSalida)
         COMPROBAR(nomEntrada.contains(n), caso + QStringLiteral("\nnombre agregado: ") + n);
 }
