@@ -156,17 +156,27 @@ QString withoutQuestion(const QString& text) {
 }  // namespace
 
 int ConsoleInteraction::messageBox(const QString& text, int style, const QString& title) {
+    return ask(text, QString(), style, title);
+}
+
+int ConsoleInteraction::messageBoxWithDetail(const QString& text, const QString& detail, int style,
+                                             const QString& title) {
+    return ask(text, detail, style, title);
+}
+
+int ConsoleInteraction::ask(const QString& text, const QString& detail, int style, const QString& title) {
     endProgressLine();
+    const QString detailLines = detail.isEmpty() ? QString() : forTerminal(detail) + QLatin1Char('\n');
     if (const Decided* d = decidedQuestion(style, title)) {
         QString shown = withoutQuestion(forTerminal(text));
         if (!shown.isEmpty())
             shown += QLatin1Char('\n');
-        write(titleOrAppName(title).trimmed() + QStringLiteral(": ") + shown + QString::fromUtf8(d->statement) +
-              QLatin1Char('\n'));
+        write(titleOrAppName(title).trimmed() + QStringLiteral(": ") + shown + detailLines +
+              QString::fromUtf8(d->statement) + QLatin1Char('\n'));
         return d->answer;
     }
     const QString shown = forTerminal(text);
-    write(titleOrAppName(title).trimmed() + QStringLiteral(": ") + shown + QLatin1Char('\n'));
+    write(titleOrAppName(title).trimmed() + QStringLiteral(": ") + shown + QLatin1Char('\n') + detailLines);
 
     const std::vector<int> answers = answersOf(style);
     if (answers.size() == 1)

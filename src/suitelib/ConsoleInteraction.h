@@ -26,6 +26,9 @@ public:
     bool interactive() const { return interactive_; }
 
     int messageBox(const QString& text, int style = vbOKOnly, const QString& title = {}) override;
+    // The detail is printed on the lines after the text, before any answer.
+    int messageBoxWithDetail(const QString& text, const QString& detail, int style = vbOKOnly,
+                             const QString& title = {}) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title = {},
                                     const QString& defaultText = {}) override;
     QString datePrompt(const QString& current = {}) override;
@@ -44,6 +47,7 @@ public:
 
 private:
     void write(const QString& text);
+    int ask(const QString& text, const QString& detail, int style, const QString& title);
     std::optional<QString> readLine();
     int askOnTerminal(const std::vector<int>& answers);
     void drawProgress(const QString& line1, const QString& line2);

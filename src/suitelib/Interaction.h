@@ -36,6 +36,14 @@ public:
     // Shows `text` with the buttons and icon of `style` under `title`
     // (empty title: the application's title). Returns the answer 1..7.
     virtual int messageBox(const QString& text, int style = vbOKOnly, const QString& title = {}) = 0;
+    // The same message with `detail` in smaller print below it (what the
+    // answer would do, counted beforehand). The text itself is not changed.
+    // An Interaction that cannot show a detail asks the plain question.
+    virtual int messageBoxWithDetail(const QString& text, const QString& detail, int style = vbOKOnly,
+                                     const QString& title = {}) {
+        (void)detail;
+        return messageBox(text, style, title);
+    }
     // An input box; nullopt when the user cancels.
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title = {},
                                             const QString& defaultText = {}) = 0;

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -128,6 +129,18 @@ std::unique_ptr<QMessageBox> QtInteraction::buildMessageBox(const QString& text,
     return box;
 }
 
+std::unique_ptr<QMessageBox> QtInteraction::buildMessageBox(const QString& text, const QString& detail, int style,
+                                                            const QString& title, QWidget* parent) {
+    std::unique_ptr<QMessageBox> box = buildMessageBox(text, style, title, parent);
+    if (detail.isEmpty())
+        return box;
+    box->setInformativeText(withQtLineBreaks(detail));
+    // The informative label guesses its format: a count is no markup.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+    return box;
+}
+
 int QtInteraction::answerOf(const QMessageBox& box) {
     if (const QAbstractButton* clicked = box.clickedButton()) {
         const QVariant answer = clicked->property(kAnswerProperty);
@@ -141,6 +154,12 @@ int QtInteraction::answerOf(const QMessageBox& box) {
 
 int QtInteraction::messageBox(const QString& text, int style, const QString& title) {
     const std::unique_ptr<QMessageBox> box = buildMessageBox(text, style, title, dialogParent());
+    box->exec();
+    return answerOf(*box);
+}
+
+int QtInteraction::messageBoxWithDetail(const QString& text, const QString& detail, int style, const QString& title) {
+    const std::unique_ptr<QMessageBox> box = buildMessageBox(text, detail, style, title, dialogParent());
     box->exec();
     return answerOf(*box);
 }

@@ -24,6 +24,9 @@ public:
     void setParentWindow(QWidget* parent) { parent_ = parent; }
 
     int messageBox(const QString& text, int style = vbOKOnly, const QString& title = {}) override;
+    // The detail is the box's informative text.
+    int messageBoxWithDetail(const QString& text, const QString& detail, int style = vbOKOnly,
+                             const QString& title = {}) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title = {},
                                     const QString& defaultText = {}) override;
     QString datePrompt(const QString& current = {}) override;
@@ -39,6 +42,9 @@ public:
     // and escape buttons.
     static std::unique_ptr<QMessageBox> buildMessageBox(const QString& text, int style, const QString& title,
                                                         QWidget* parent = nullptr);
+    // The same with `detail` as its informative text (plain text, as the text is).
+    static std::unique_ptr<QMessageBox> buildMessageBox(const QString& text, const QString& detail, int style,
+                                                        const QString& title, QWidget* parent = nullptr);
     // The answer (1..7) of the button that closed `box`; the escape button's
     // when none was clicked.
     static int answerOf(const QMessageBox& box);

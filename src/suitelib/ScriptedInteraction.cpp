@@ -34,6 +34,13 @@ int ScriptedInteraction::messageBox(const QString& text, int style, const QStrin
     return answer;
 }
 
+int ScriptedInteraction::messageBoxWithDetail(const QString& text, const QString& detail, int style,
+                                              const QString& title) {
+    const int answer = messageBox(text, style, title);
+    shown.back().extra = detail;
+    return answer;
+}
+
 std::optional<QString> ScriptedInteraction::inputBox(const QString& prompt, const QString& title,
                                                      const QString& defaultText) {
     shown.push_back({Shown::Input, prompt, title, 0, defaultText});

@@ -16,7 +16,7 @@ struct Shown {
     QString text;   // message text, prompt, file-dialog filter, progress caption or first line, date prompt's current text
     QString title;  // title, or the second progress line
     int style = 0;  // message style; for Document 1 when a print preview was asked
-    QString extra;  // input box's default text; third progress line; document path
+    QString extra;  // message's detail; input box's default text; third progress line; document path
 };
 
 class ScriptedInteraction : public Interaction {
@@ -38,6 +38,9 @@ public:
     std::vector<Shown> messages() const;  // only the message boxes
 
     int messageBox(const QString& text, int style = vbOKOnly, const QString& title = {}) override;
+    // Recorded as a message with the detail in `extra`, answered as messageBox.
+    int messageBoxWithDetail(const QString& text, const QString& detail, int style = vbOKOnly,
+                             const QString& title = {}) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title = {},
                                     const QString& defaultText = {}) override;
     QString datePrompt(const QString& current = {}) override;

@@ -127,6 +127,31 @@ TEST(ConsoleInteraction, TheConnectionRetryIsNotAskedAndSaysWhatWasDecided) {
     EXPECT_TRUE(other.written().startsWith(QStringLiteral("ATENCIÓN: ¿Desea Intentarlo Nuevamente?\n")));
 }
 
+TEST(ConsoleInteraction, TheDetailIsPrintedUnderTheQuestionBeforeTheAnswer) {
+    struct Case {
+        const char* name;
+        bool yes;
+        bool interactive;
+        const char* typed;
+        int expected;
+        QString written;
+    } cases[] = {
+        {"--si", true, false, "", vbYes,
+         QStringLiteral("ATENCIÓN: ¿Desea eliminar?\nSe eliminarán 2 asientos.\nSin efecto.\n")},
+        {"terminal", false, true, "n\n", vbNo,
+         QStringLiteral("ATENCIÓN: ¿Desea eliminar?\nSe eliminarán 2 asientos.\nSin efecto.\n[S]í / [N]o? ")},
+    };
+    for (const Case& c : cases) {
+        Console console(c.typed, c.yes, c.interactive);
+        EXPECT_EQ(console.ui().messageBoxWithDetail(QStringLiteral("¿Desea eliminar?"),
+                                                    QStringLiteral("Se eliminarán 2 asientos.\r\nSin efecto."), vbYesNo,
+                                                    QStringLiteral("ATENCIÓN")),
+                  c.expected)
+            << c.name;
+        EXPECT_EQ(console.written(), c.written) << c.name;
+    }
+}
+
 TEST(ConsoleInteraction, PromptsNeedATerminal) {
     Console none;
     EXPECT_EQ(none.ui().inputBox(QStringLiteral("Tamaño")), std::nullopt);

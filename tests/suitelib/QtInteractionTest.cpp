@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
@@ -77,6 +78,23 @@ TEST(QtMessageBox, PlainTextWithLineBreaksAndTheAppNameAsDefaultTitle) {
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Cendral"));
 }
 
+TEST(QtMessageBox, TheDetailIsTheInformativeTextBelowAnUnchangedQuestion) {
+    const QString pregunta = QStringLiteral("Está seguro que desea eliminar la transmisión de datos seleccionada?");
+    const auto box = QtInteraction::buildMessageBox(
+        pregunta, QStringLiteral("Se devolverán a 0 1.234 registros de 7 tablas.\r\n<b>2</b> registros sin clave."),
+        vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("ATENCIÓN"));
+    EXPECT_EQ(box->text(), pregunta);
+    EXPECT_EQ(box->informativeText(),
+              QStringLiteral("Se devolverán a 0 1.234 registros de 7 tablas.\n<b>2</b> registros sin clave."));
+    const auto* etiqueta = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_EQ(etiqueta->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("ATENCIÓN"));
+    EXPECT_EQ(QtInteraction::answerOf(*box), vbNo);
+    // No detail, no informative text.
+    EXPECT_TRUE(QtInteraction::buildMessageBox(pregunta, QString(), vbYesNo, QString())->informativeText().isEmpty());
+}
+
 TEST(QtMessageBox, EachButtonGivesItsAnswer) {
     const int expected[] = {vbYes, vbNo, vbCancel};
     for (int i = 0; i < 3; ++i) {
@@ -134,6 +152,7 @@ TEST(QtProgress, ShowsLinesAndReportsTheStopButton) {
     EXPECT_TRUE(ui.progressUpdate(QStringLiteral("CO_ASIENTOS"), QStringLiteral("2 de 3")));
     EXPECT_TRUE(ui.progressUpdate(QStringLiteral("CO_ASIENTOS"), QStringLiteral("3 de 3")));
     ui.progressClose();
+    QApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
 
     // A new job starts without the old request.
@@ -141,6 +160,41 @@ TEST(QtProgress, ShowsLinesAndReportsTheStopButton) {
     EXPECT_FALSE(ui.progressUpdate(QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
                                    QStringLiteral("celda")));
     ui.progressClose();
+}
+
+// A job with a progress window for each step: one window stays up from the
+// first step to the last, taken down once the program is back in its loop.
+TEST(QtProgress, ClosedAndOpenedAgainInOneTurnTheWindowStaysUp) {
+    struct Contador : QObject {
+        int ocultada = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Hide) ++ocultada;
+            return false;
+        }
+    } contador;
+    QtInteraction ui;
+    for (int paso = 1; paso <= 3; ++paso) {
+        ui.progressOpen(QStringLiteral("Anulando Transmision..."));
+        if (paso == 1) ui.progressWindow()->installEventFilter(&contador);
+        EXPECT_FALSE(ui.progressUpdate(QStringLiteral("CO_ASIENTOS"), QStringLiteral("%1 de 3").arg(paso)));
+        ui.progressClose();
+    }
+    ProgressWindow* window = ui.progressWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(contador.ocultada, 0);
+    EXPECT_EQ(window->line(2), QStringLiteral("3 de 3"));
+
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(contador.ocultada, 1);
+
+    // An update after the close is a new showing.
+    ui.progressClose();
+    EXPECT_FALSE(ui.progressUpdate(QStringLiteral("CO_CUENTAS"), QStringLiteral("1 de 1")));
+    EXPECT_TRUE(window->isVisible());
+    ui.progressClose();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST(QtProgress, TheWindowWorkedInHasTheKeyboardBackWhenItCloses) {

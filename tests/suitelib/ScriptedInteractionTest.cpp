@@ -29,6 +29,39 @@ TEST(DefaultAnswer, IsTheStylesDefaultButton) {
         EXPECT_EQ(defaultAnswer(c.style), c.expected) << c.style;
 }
 
+TEST(ScriptedInteraction, AQuestionWithDetailKeepsItsTextAndRecordsTheDetail) {
+    ScriptedInteraction ui;
+    ui.messageAnswers = {vbYes};
+    EXPECT_EQ(ui.messageBoxWithDetail(QStringLiteral("¿Desea eliminar?"), QStringLiteral("Se eliminarán 2 asientos."),
+                                      vbYesNo + vbQuestion, QStringLiteral("ATENCIÓN")),
+              vbYes);
+    // Queue empty: the default button, as for any message.
+    EXPECT_EQ(ui.messageBoxWithDetail(QStringLiteral("¿Seguro?"), QString(), vbYesNo + vbDefaultButton2), vbNo);
+    const std::vector<Shown> messages = ui.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("¿Desea eliminar?"));
+    EXPECT_EQ(messages[0].extra, QStringLiteral("Se eliminarán 2 asientos."));
+    EXPECT_EQ(messages[0].style, vbYesNo + vbQuestion);
+    EXPECT_EQ(messages[0].title, QStringLiteral("ATENCIÓN"));
+    EXPECT_TRUE(messages[1].extra.isEmpty());
+}
+
+// An Interaction that only knows plain messages asks the plain question.
+TEST(Interaction, WithoutADetailOfItsOwnTheQuestionIsAskedPlain) {
+    struct SoloMensajes : ScriptedInteraction {
+        int messageBoxWithDetail(const QString& text, const QString& detail, int style, const QString& title) override {
+            return Interaction::messageBoxWithDetail(text, detail, style, title);
+        }
+    } ui;
+    ui.messageAnswers = {vbYes};
+    EXPECT_EQ(ui.messageBoxWithDetail(QStringLiteral("¿Desea eliminar?"), QStringLiteral("detalle"), vbYesNo,
+                                      QStringLiteral("ATENCIÓN")),
+              vbYes);
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text, QStringLiteral("¿Desea eliminar?"));
+    EXPECT_TRUE(ui.messages()[0].extra.isEmpty());
+}
+
 TEST(ScriptedInteraction, RecordsMessagesAndAnswersFromTheQueue) {
     ScriptedInteraction ui;
     ui.messageAnswers = {vbNo};
