@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -37,6 +38,16 @@ long numeroDe(const QString& codigo) {
         throw ado::AdoError(6, QStringLiteral("El código del intercambio seleccionado es demasiado grande: «%1».").arg(codigo),
                             QStringLiteral("Cendral"));
     return static_cast<long>(redondeado);
+}
+
+// The number, or nullopt where numeroDe would throw (the error comes after
+// the question, as it always has).
+std::optional<long> numeroSiEs(const QString& codigo) {
+    try {
+        return numeroDe(codigo);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -96,7 +107,8 @@ QString resumenEliminacion(const ResultadoEliminacion& r) {
     return QStringLiteral("Transmisión %1 anulada: %2%3.").arg(codigo, vueltos, resto);
 }
 
-ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, const AjustesAnulacion& ajustes) {
+ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, const AjustesAnulacion& ajustes,
+                                                     const AjustesRecuento& ajustesRecuento) {
     Sesion& sesion = control.sesion();
     ResultadoEliminacion r;
     bool confirmado = false;
@@ -110,9 +122,15 @@ ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, co
                 r.etiqueta = item.tipo();
                 r.tipo = clase.tipo;
                 r.recepcion = clase.recepcion();
-                const int respuesta = sesion.ui().messageBox(
-                    clase.confirmacion, suite::vbYesNo + suite::vbQuestion + suite::vbDefaultButton2,
-                    QStringLiteral("ATENCIÓN"));
+                // What the answer would change, counted before asking (a
+                // second at most); the count's thread and connection are
+                // gone before anything is written.
+                std::optional<RecuentoEliminacion> recuento;
+                if (const std::optional<long> numero = numeroSiEs(item.codigo()))
+                    recuento.emplace(sesion.db(), clase, *numero, ajustesRecuento);
+                const int respuesta = sesion.ui().messageBoxWithDetail(
+                    clase.confirmacion, recuento ? recuento->detalle() : QString(),
+                    suite::vbYesNo + suite::vbQuestion + suite::vbDefaultButton2, QStringLiteral("ATENCIÓN"));
                 confirmado = respuesta == suite::vbYes;
                 if (!confirmado) r.estado = ResultadoEliminacion::Rechazada;
             },

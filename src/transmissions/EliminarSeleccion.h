@@ -3,6 +3,7 @@
 // a transmission is annulled, a retransmission or a transmission of master
 // data changes nothing, a reception is deleted with the entries it brought.
 #include "transmissions/AnularTransmision.h"
+#include "transmissions/RecuentoEliminacion.h"
 
 #include <QString>
 
@@ -35,7 +36,10 @@ QString resumenEliminacion(const ResultadoEliminacion& r);
 
 // What ControlCendral::EliminarSeleccion does, with its outcome for callers
 // that report it (cendral-cli); `ajustes` size the annulment's transactions.
-ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, const AjustesAnulacion& ajustes = {});
+// The confirmation carries, as its detail, what the deletion would change,
+// counted beforehand as `recuento` says (RecuentoEliminacion.h).
+ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, const AjustesAnulacion& ajustes = {},
+                                                     const AjustesRecuento& recuento = {});
 
 // Deletes reception `numero` in one transaction: the entries it brought into
 // MV_ASIENTOS, then its own row of MV_TRANSMISIONES. On failure everything is

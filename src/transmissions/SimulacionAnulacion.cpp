@@ -44,7 +44,12 @@ std::optional<long> contar(DB_Dll& db, const QString& sql, std::optional<ado::Er
     return n;
 }
 
-TablaSimulada tabla(DB_Dll& db, const QString& t, const QString& numero) {
+// How many records are read between two questions to `detener`.
+constexpr long kRegistrosEntrePreguntas = 4096;
+
+// `cortada` comes back true when `detener` ended the read of the records.
+TablaSimulada tabla(DB_Dll& db, const QString& t, const QString& numero, const std::function<bool()>& detener,
+                    bool& cortada) {
     TablaSimulada r;
     r.tabla = t;
     UbicacionRegistros ubicacion(db, t, numero);
@@ -72,7 +77,11 @@ TablaSimulada tabla(DB_Dll& db, const QString& t, const QString& numero) {
                 r.motivo = QStringLiteral("la tabla no tiene la columna clave %1").arg(falta);
                 r.sinClave = rs.RecordCount();
             } else {
-                for (; !rs.Eof(); rs.MoveNext()) {
+                for (long leidos = 1; !rs.Eof(); rs.MoveNext(), ++leidos) {
+                    if (detener && leidos % kRegistrosEntrePreguntas == 0 && detener()) {
+                        cortada = true;
+                        break;
+                    }
                     SentenciaAnulacion s;
                     if (ubicacion.sentencia(rs, s)) ++r.registros;
                     else ++r.sinClave;
@@ -88,10 +97,14 @@ TablaSimulada tabla(DB_Dll& db, const QString& t, const QString& numero) {
 
 }  // namespace
 
-SimulacionAnulacion simularAnulacion(DB_Dll& db, long numero) {
+SimulacionAnulacion simularAnulacion(DB_Dll& db, long numero, const std::function<bool()>& detener) {
     const QString n = QString::number(numero);
     SimulacionAnulacion s;
     for (const QString& t : tablasAnulacion()) {
+        if (detener && detener()) {
+            s.detenida = true;
+            break;
+        }
         TablaSimulada r;
         if (suite::equalsNoCase(t, kAplicacion)) {
             // The applications sent are forgotten; MV_APLICACION keeps its marks.
@@ -104,17 +117,20 @@ SimulacionAnulacion simularAnulacion(DB_Dll& db, long numero) {
                 r.motivo = QStringLiteral("no se pudo leer la tabla: ") + (e ? motivoFallo(*e) : QString());
             s.aplicaciones += r.registros;
         } else {
-            r = tabla(db, t, n);
+            r = tabla(db, t, n, detener, s.detenida);
             s.registros += r.registros;
             s.sinClave += r.sinClave;
         }
         if (r.registros > 0 || r.sinClave > 0 || !r.motivo.isEmpty()) s.tablas.push_back(r);
+        if (s.detenida) break;
     }
     return s;
 }
 
 std::optional<long> asientosDeRecepcion(DB_Dll& db, long numero) {
-    return contar(db, QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE RECEPCION = ") + QString::number(numero));
+    // The deletion's own table, not a restricted user's synonym of it.
+    return contar(db, QStringLiteral("SELECT COUNT(*) FROM @Admin_MV_ASIENTOS WHERE RECEPCION = ") +
+                          QString::number(numero));
 }
 
 std::optional<long> filasDeRecepcion(DB_Dll& db, long numero) {

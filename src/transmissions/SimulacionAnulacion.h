@@ -7,6 +7,7 @@
 // annulment reads and judges them, so the preview and the deed agree table
 // for table.
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,11 +25,13 @@ struct SimulacionAnulacion {
     long registros = 0;
     long aplicaciones = 0;
     long sinClave = 0;
+    bool detenida = false;  // `detener` said so before the last table: the counts are partial
 };
 
 // Reads, without changing anything, what annulling transmission `numero`
-// would do.
-SimulacionAnulacion simularAnulacion(DB_Dll& db, long numero);
+// would do. `detener`, when given, is asked before each table and every
+// few thousand records; true leaves the count where it is.
+SimulacionAnulacion simularAnulacion(DB_Dll& db, long numero, const std::function<bool()>& detener = {});
 
 // The entries of MV_ASIENTOS that deleting reception `numero` would delete;
 // nullopt when they cannot be counted.

@@ -389,4 +389,34 @@ TEST_F(EliminarCli, AKilledAnnulmentLosesNothingAndARunAgainFinishesIt) {
     EXPECT_EQ(l.valor("SELECT ANULADO FROM MV_TRANSMISIONES WHERE Tipo = 'T' AND transmision = 1003"), QStringLiteral("1"));
 }
 
+TEST_F(EliminarCli, TheQuestionTellsTheCountsTheDeletionThenMatches) {
+    const QString db = demo(1);
+    // A transmission: the question, its counts on the next line, then what was done.
+    Corrida c = correr({"--db", db, "eliminar", "1003", "--tipo", "T", "--si"});
+    ASSERT_EQ(c.estado, 0) << c.errores.toStdString();
+    const QRegularExpression pregunta(QStringLiteral(
+        "ATENCIÓN: Está seguro que desea eliminar la transmisión de datos seleccionada\\?\n"
+        "Se devolverán a 0 ([0-9.]+) registros de [0-9]+ tablas; se eliminarán ([0-9.]+) aplicaciones enviadas\\.\n"));
+    const QRegularExpressionMatch q = pregunta.match(c.errores);
+    ASSERT_TRUE(q.hasMatch()) << c.errores.toStdString();
+    const QString hecho = QStringLiteral("Transmisión 1003 anulada: %1 registros volvieron a 0 y se eliminaron %2 "
+                                         "aplicaciones enviadas.")
+                              .arg(q.captured(1).remove('.'), q.captured(2).remove('.'));
+    EXPECT_TRUE(c.errores.contains(hecho)) << c.errores.toStdString();
+
+    // A reception: the entries it brought, then gone.
+    Lector l(db);
+    const QString asientos = l.valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE RECEPCION = 5001");
+    ASSERT_NE(asientos, QStringLiteral("0"));
+    QString contados = asientos;  // as the question writes it: 1.234
+    for (qsizetype i = contados.size() - 3; i > 0; i -= 3) contados.insert(i, QLatin1Char('.'));
+    c = correr({"--db", db, "eliminar", "5001", "--si"});
+    ASSERT_EQ(c.estado, 0) << c.errores.toStdString();
+    EXPECT_TRUE(c.errores.contains(QStringLiteral("ATENCIÓN: Está seguro que desea eliminar la recepción de datos "
+                                                  "seleccionada?\nSe eliminarán %1 asientos que trajo la recepción.\n")
+                                       .arg(contados)))
+        << c.errores.toStdString();
+    EXPECT_EQ(l.valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE RECEPCION = 5001"), QStringLiteral("0"));
+}
+
 }  // namespace
