@@ -4,6 +4,7 @@
 #include "startup/Sesion.h"
 #include "suitelib/Teclas.h"
 #include "suitelib/Text.h"
+#include "transmissions/FrmVerificarRecepciones.h"
 #include "transmissions/Herrabar.h"
 
 #include <QApplication>
@@ -123,6 +124,9 @@ FrmControlCendral::FrmControlCendral(Sesion& sesion, QWidget* parent) : QWidget(
     // The window sees key presses before its controls do; the same filter
     // follows the focus of the date field and the list.
     qApp->installEventFilter(this);
+
+    // Ctrl+R: the reception check over the list.
+    instalarVerificarRecepciones(*this);
 
     mostrarLista();
     // Most of a 1280x800 screen: a reception's detail has nine columns.

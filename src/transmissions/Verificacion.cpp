@@ -5,7 +5,9 @@
 #include "suitelib/Text.h"
 #include "transmissions/ControlRecepcion.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace verificacion {
 
@@ -53,47 +55,36 @@ QString consultaRecepciones(const Periodo& periodo, DialectoSql dialecto) {
            condicionRecepciones(periodo, dialecto) + QStringLiteral(" ORDER BY FECHA, HORA, TRANSMISION");
 }
 
-QString consultaDiferencias(const Periodo& periodo, DialectoSql dialecto) {
-    // Values equal as stored are equal as numbers too: only the others come
-    // back, so a period whose receptions match reads next to nothing.
+namespace {
+
+// Received against reported, either column different as stored.
+QString lecturaDistintas() {
     const auto distintos = [](const QString& a, const QString& b) {
         return QStringLiteral("%1 <> %2 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL)").arg(a, b);
     };
     return QStringLiteral("SELECT NroRecep, Tabla, TC, Registros, Importe, RegistrosEnviados, ImporteEnviado "
                           "FROM MV_TRANSMISIONESLOG WHERE TIPO='R' AND (") +
            distintos(QStringLiteral("Registros"), QStringLiteral("RegistrosEnviados")) + QStringLiteral(" OR ") +
-           distintos(QStringLiteral("Importe"), QStringLiteral("ImporteEnviado")) +
-           QStringLiteral(") AND NroRecep IN (SELECT transmision FROM MV_TRANSMISIONES WHERE ") +
-           condicionRecepciones(periodo, dialecto) + QStringLiteral(")");
+           distintos(QStringLiteral("Importe"), QStringLiteral("ImporteEnviado")) + QStringLiteral(")");
 }
 
-std::optional<Resultado> verificarRecepciones(DB_Dll& db, const Periodo& periodo) {
-    const DialectoSql dialecto = db.dialecto();
-    struct Recepcion {
-        QString codigo;
-        QString fecha;
-    };
-    std::vector<Recepcion> recepciones;
-    std::map<QString, std::vector<FilaDiferente>> porRecepcion;
-    bool leida = false;
+// A reception's number in an IN list: as a number when it is one (the
+// column is a number), else as text between quotes.
+QString literalRecepcion(const QString& codigo) {
+    bool ok = false;
+    codigo.toLongLong(&ok);
+    return ok ? codigo : QLatin1Char('\'') + suite::sqlQuote(codigo) + QLatin1Char('\'');
+}
 
-    ado::Recordset rs;
-    db.AbrirRecordset(consultaRecepciones(periodo, dialecto), rs);
-    if (rs.State() == ado::adStateClosed) return std::nullopt;
-    try {
-        for (; !rs.Eof(); rs.MoveNext())
-            recepciones.push_back({clave(rs.Fields(0).Value()), textoFecha(rs.Fields(1).Value())});
-        leida = true;
-    } catch (const std::exception&) {
-        // A table without one of the columns: nothing can be told.
-    }
-    db.CierraRecordset(rs);
-    if (!leida) return std::nullopt;
+using PorRecepcion = std::map<QString, std::vector<FilaDiferente>>;
 
+// Reads the rows of `sql` (a consultaDiferencias) that differ as numbers
+// into `porRecepcion`; false when the statement could not run.
+bool leerDiferencias(DB_Dll& db, const QString& sql, PorRecepcion& porRecepcion) {
     ado::Recordset dif;
-    db.AbrirRecordset(consultaDiferencias(periodo, dialecto), dif);
-    if (dif.State() == ado::adStateClosed) return std::nullopt;
-    leida = false;
+    db.AbrirRecordset(sql, dif);
+    if (dif.State() == ado::adStateClosed) return false;
+    bool leida = false;
     try {
         const auto texto = [&](int campo) { return suite::displayText(dif.Fields(campo).Value()); };
         for (; !dif.Eof(); dif.MoveNext()) {
@@ -114,11 +105,40 @@ std::optional<Resultado> verificarRecepciones(DB_Dll& db, const Periodo& periodo
     } catch (const std::exception&) {
     }
     db.CierraRecordset(dif);
-    if (!leida) return std::nullopt;
+    return leida;
+}
 
+struct Recepcion {
+    QString codigo;
+    QString fecha;
+};
+
+// The receptions of the period in the list's order; nullopt when they could not be read.
+std::optional<std::vector<Recepcion>> leerRecepciones(DB_Dll& db, const Periodo& periodo) {
+    std::vector<Recepcion> recepciones;
+    ado::Recordset rs;
+    db.AbrirRecordset(consultaRecepciones(periodo, db.dialecto()), rs);
+    if (rs.State() == ado::adStateClosed) return std::nullopt;
+    bool leida = false;
+    try {
+        for (; !rs.Eof(); rs.MoveNext())
+            recepciones.push_back({clave(rs.Fields(0).Value()), textoFecha(rs.Fields(1).Value())});
+        leida = true;
+    } catch (const std::exception&) {
+        // A table without one of the columns: nothing can be told.
+    }
+    db.CierraRecordset(rs);
+    if (!leida) return std::nullopt;
+    return recepciones;
+}
+
+// The result of the first `revisadas` receptions, in their order.
+Resultado resultado(const std::vector<Recepcion>& recepciones, size_t revisadas, PorRecepcion& porRecepcion) {
     Resultado r;
-    r.recepciones = static_cast<long>(recepciones.size());
-    for (const Recepcion& rec : recepciones) {
+    r.recepciones = static_cast<long>(revisadas);
+    r.delPeriodo = static_cast<long>(recepciones.size());
+    for (size_t i = 0; i < revisadas; ++i) {
+        const Recepcion& rec = recepciones[i];
         const auto it = porRecepcion.find(rec.codigo);
         if (it == porRecepcion.end()) continue;
         ++r.conDiferencias;
@@ -129,6 +149,57 @@ std::optional<Resultado> verificarRecepciones(DB_Dll& db, const Periodo& periodo
         // Two receptions of one number are one reception to the log.
         porRecepcion.erase(it);
     }
+    return r;
+}
+
+}  // namespace
+
+QString consultaDiferencias(const Periodo& periodo, DialectoSql dialecto) {
+    // Values equal as stored are equal as numbers too: only the others come
+    // back, so a period whose receptions match reads next to nothing.
+    return lecturaDistintas() + QStringLiteral(" AND NroRecep IN (SELECT transmision FROM MV_TRANSMISIONES WHERE ") +
+           condicionRecepciones(periodo, dialecto) + QStringLiteral(")");
+}
+
+QString consultaDiferencias(const QStringList& recepciones) {
+    QStringList literales;
+    for (const QString& r : recepciones) literales << literalRecepcion(r);
+    return lecturaDistintas() + QStringLiteral(" AND NroRecep IN (") + literales.join(QStringLiteral(", ")) +
+           QLatin1Char(')');
+}
+
+std::optional<Resultado> verificarRecepciones(DB_Dll& db, const Periodo& periodo) {
+    const std::optional<std::vector<Recepcion>> recepciones = leerRecepciones(db, periodo);
+    if (!recepciones) return std::nullopt;
+    PorRecepcion porRecepcion;
+    if (!leerDiferencias(db, consultaDiferencias(periodo, db.dialecto()), porRecepcion)) return std::nullopt;
+    return resultado(*recepciones, recepciones->size(), porRecepcion);
+}
+
+std::optional<Resultado> verificarRecepciones(DB_Dll& db, const Periodo& periodo, const Avance& avance,
+                                              long porConsulta) {
+    const std::optional<std::vector<Recepcion>> recepciones = leerRecepciones(db, periodo);
+    if (!recepciones) return std::nullopt;
+    const size_t total = recepciones->size();
+    const long tamano = std::max(1L, porConsulta);
+    PorRecepcion porRecepcion;
+    std::set<QString> vistas;
+    size_t hasta = 0;  // the receptions before it are checked
+    bool detenida = avance && total > 0 && avance(0, static_cast<long>(total));
+    while (!detenida && hasta < total) {
+        // The next numbers not yet asked for; a number seen before is checked already.
+        QStringList grupo;
+        size_t fin = hasta;
+        while (fin < total && (grupo.size() < tamano || vistas.count((*recepciones)[fin].codigo) > 0)) {
+            if (vistas.insert((*recepciones)[fin].codigo).second) grupo << (*recepciones)[fin].codigo;
+            ++fin;
+        }
+        if (!grupo.isEmpty() && !leerDiferencias(db, consultaDiferencias(grupo), porRecepcion)) return std::nullopt;
+        hasta = fin;
+        if (avance && avance(static_cast<long>(hasta), static_cast<long>(total)) && hasta < total) detenida = true;
+    }
+    Resultado r = resultado(*recepciones, hasta, porRecepcion);
+    r.detenida = detenida;
     return r;
 }
 

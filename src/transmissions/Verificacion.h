@@ -6,6 +6,8 @@
 // engine stores them; recepcion::coinciden then decides which differ.
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,7 +38,14 @@ struct Resultado {
     long recepciones = 0;     // receptions of the period checked
     long conDiferencias = 0;  // of them, those with a differing row
     std::vector<FilaDiferente> filas;  // by reception, in the list's order
+    long delPeriodo = 0;      // receptions of the period (more than checked when stopped)
+    bool detenida = false;    // the operator stopped the check
 };
+
+// A long check's progress: told before the first group of receptions and
+// after each, with the receptions checked and those of the period; true
+// stops the check there.
+using Avance = std::function<bool(long revisadas, long total)>;
 
 // The condition "`campo` within the period", whole days, in the engine's own
 // date form; empty for an open period.
@@ -47,9 +56,15 @@ QString condicionPeriodo(const QString& campo, const Periodo& periodo, DialectoS
 QString consultaRecepciones(const Periodo& periodo, DialectoSql dialecto);
 // The statement that reads their log rows not equal as stored.
 QString consultaDiferencias(const Periodo& periodo, DialectoSql dialecto);
+// The same for the receptions numbered `recepciones` alone.
+QString consultaDiferencias(const QStringList& recepciones);
 
 // Checks every reception of the period. nullopt when a statement could not
 // run (the database layer has told the operator).
 std::optional<Resultado> verificarRecepciones(DB_Dll& db, const Periodo& periodo);
+// The same in groups of `porConsulta` receptions, one statement each,
+// telling `avance` after each group and stopping when it says so.
+std::optional<Resultado> verificarRecepciones(DB_Dll& db, const Periodo& periodo, const Avance& avance,
+                                              long porConsulta = 250);
 
 }  // namespace verificacion
