@@ -1,13 +1,23 @@
 #include "database/DB_Dll.h"
 
-#include "database/FrmAcceso.h"
 #include "suitelib/Text.h"
 
 #include <QRegularExpression>
 
-DB_Dll::DB_Dll(suite::Interaction& ui) : ui_(ui), util_(ui) {
-    pedirAcceso = [](DatosAcceso& datos) { return FrmAcceso::pedir(datos); };
+namespace {
+
+std::function<bool(DatosAcceso&)>& dialogoAccesoInstalado() {
+    static std::function<bool(DatosAcceso&)> dialogo;
+    return dialogo;
 }
+
+}  // namespace
+
+void DB_Dll::instalarDialogoAcceso(std::function<bool(DatosAcceso&)> dialogo) {
+    dialogoAccesoInstalado() = std::move(dialogo);
+}
+
+DB_Dll::DB_Dll(suite::Interaction& ui) : ui_(ui), util_(ui) { pedirAcceso = dialogoAccesoInstalado(); }
 
 DB_Dll::~DB_Dll() = default;
 

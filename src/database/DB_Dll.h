@@ -130,9 +130,14 @@ public:
     // literalFecha(valor, db.dialecto()).
     DialectoSql dialecto() const;
     // Shows the access dialog "Control de Acceso" with `datos`; true when the
-    // user accepted (then `datos` holds what was typed and chosen). By default
-    // the Qt dialog FrmAcceso; tests and the headless tool put their own here.
+    // user accepted (then `datos` holds what was typed and chosen). It starts
+    // as the installed dialog; tests put their own here.
     std::function<bool(DatosAcceso&)> pedirAcceso;
+    // The access dialog every DB_Dll created afterwards starts with. None by
+    // default: the answer is a cancel, as the headless tool needs (it opens
+    // only what its parameters name). The window's main installs the Qt
+    // dialog, FrmAcceso::pedir.
+    static void instalarDialogoAcceso(std::function<bool(DatosAcceso&)> dialogo);
     // A text with the values of "Pwd=" and "Password=" masked, for anything shown or logged.
     static QString ocultarPassword(const QString& text);
     suite::Interaction& ui() { return ui_; }

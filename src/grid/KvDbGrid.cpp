@@ -3,25 +3,22 @@
 
 #include "database/DB_Dll.h"
 #include "export/ModExportarExcel.h"
+#include "suitelib/Pantalla.h"
 #include "suitelib/Text.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QThread>
+#include <cmath>
 
 namespace {
 
 const QString kMarca = QStringLiteral("» ");
 
-// Twips of a text in the application's font; without a graphical application
-// (the command-line tool) an average letter of 8 pixels.
+// Twips of a text in the application's font (Pantalla.h: without a window,
+// an average letter of 8 pixels).
 long anchoTextoPorDefecto(const QString& texto) {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-        return static_cast<long>(suite::pixelsToTwips(8 * static_cast<int>(texto.size())));
-    const QFontMetrics fm(QGuiApplication::font());
-    return static_cast<long>(suite::pixelsToTwips(fm.horizontalAdvance(texto)));
+    const int pixeles = static_cast<int>(std::lround(suite::anchoTextoPixeles(texto)));
+    return static_cast<long>(suite::pixelsToTwips(pixeles));
 }
 
 }  // namespace

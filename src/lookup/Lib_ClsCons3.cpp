@@ -2,14 +2,11 @@
 // it, and the two option pickers.
 #include "lookup/Lib_ClsCons3.h"
 
-#include "lookup/DialogoFrmCons3.h"
-#include "lookup/DialogoFrmCons3Tree.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "startup/Configuracion.h"
 #include "suitelib/Text.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <exception>
 
@@ -17,6 +14,16 @@ using suite::containsNoCase;
 using suite::equalsNoCase;
 
 namespace {
+
+struct Dialogos {
+    std::function<void(Lib_FrmCons3&)> lista;
+    std::function<void(Lib_FrmCons3Tree&)> arbol;
+};
+
+Dialogos& dialogosInstalados() {
+    static Dialogos dialogos;
+    return dialogos;
+}
 
 // A stock colour setting: the number 0 when not configured.
 QVariant nivelStock(DB_Dll& db, const QString& clave) {
@@ -40,14 +47,13 @@ Lib_ClsCons3::Lib_ClsCons3(Sesion& sesion) : sesion_(sesion) {
     cfgUsaConsultaLike_ =
         equalsNoCase(LeerConfiguracion(db, QStringLiteral("UsaConsultaLike"), aux).trimmed(), QStringLiteral("SI"));
 
-    mostrarLista = [](Lib_FrmCons3& frm) {
-        DialogoFrmCons3 dialogo(frm, QApplication::activeWindow());
-        dialogo.exec();
-    };
-    mostrarArbol = [](Lib_FrmCons3Tree& frm) {
-        DialogoFrmCons3Tree dialogo(frm, QApplication::activeWindow());
-        dialogo.exec();
-    };
+    mostrarLista = dialogosInstalados().lista;
+    mostrarArbol = dialogosInstalados().arbol;
+}
+
+void Lib_ClsCons3::instalarDialogos(std::function<void(Lib_FrmCons3&)> lista,
+                                    std::function<void(Lib_FrmCons3Tree&)> arbol) {
+    dialogosInstalados() = {std::move(lista), std::move(arbol)};
 }
 
 Lib_ClsCons3::~Lib_ClsCons3() {

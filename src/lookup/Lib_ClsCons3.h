@@ -55,9 +55,15 @@ public:
     // The picked option's text, or the empty text.
     QString MenuOpciones(const QString& Titulo, const QVariantList& Opc);
 
-    // Show the dialog modally. By default the Qt windows; tests put scripted actions here.
+    // Show the dialog modally. They start as the installed dialogs; tests put
+    // scripted actions here.
     std::function<void(Lib_FrmCons3&)> mostrarLista;
     std::function<void(Lib_FrmCons3Tree&)> mostrarArbol;
+    // The dialogs every lookup object created afterwards starts with. None by
+    // default: a lookup then shows nothing and ends as cancelled. The window's
+    // main installs the Qt dialogs (instalarDialogosConsulta, DialogosConsulta.h).
+    static void instalarDialogos(std::function<void(Lib_FrmCons3&)> lista,
+                                 std::function<void(Lib_FrmCons3Tree&)> arbol);
 
     // The like-search setting ("UsaConsultaLike" is "SI").
     bool usaConsultaLike() const { return cfgUsaConsultaLike_; }

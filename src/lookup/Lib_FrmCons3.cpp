@@ -6,12 +6,10 @@
 #include "database/DB_Dll.h"
 #include "lookup/CondicionFiltro.h"
 #include "startup/Configuracion.h"
+#include "suitelib/Pantalla.h"
 #include "suitelib/Steps.h"
 #include "suitelib/Text.h"
 
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -42,13 +40,10 @@ double comoImporte(const QVariant& v) {
 
 bool enBlanco(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
 
-double pantallaPorDefecto() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return suite::pixelsToTwips(s ? s->availableGeometry().width() : 1280);
-}
+double pantallaPorDefecto() { return suite::pixelsToTwips(suite::anchoPantalla()); }
 
 double anchoEnFuenteVentana(const QString& texto) {
-    return suite::pixelsToTwips(static_cast<int>(std::ceil(QFontMetricsF(QGuiApplication::font()).horizontalAdvance(texto))));
+    return suite::pixelsToTwips(static_cast<int>(std::ceil(suite::anchoTextoPixeles(texto))));
 }
 
 }  // namespace

@@ -97,7 +97,21 @@ TEST(FrmAcceso, PedirDevuelveLoEscritoSoloAlAceptar) {
 
 using DialogoEnLaConexion = DbPrueba;
 
-TEST_F(DialogoEnLaConexion, ElDialogoDeQtPorDefectoAlimentaLaConexion) {
+TEST_F(DialogoEnLaConexion, SinDialogoInstaladoLaConexionPedidaSeCancela) {
+    // The headless tool: nothing to show, so the access step is a cancel and nothing opens.
+    RecordingConnection& cnn = grabadoraCerrada();
+    db.OpenServerADODB(true, 3, "", false);
+    EXPECT_FALSE(db.gOpenFlag);
+    EXPECT_TRUE(cnn.calls.isEmpty()) << cnn.calls.join(" | ").toStdString();
+}
+
+TEST_F(DialogoEnLaConexion, ElDialogoDeQtInstaladoAlimentaLaConexion) {
+    // What the window's main installs reaches every DB_Dll created afterwards.
+    DB_Dll::instalarDialogoAcceso(&FrmAcceso::pedir);
+    DB_Dll conDialogo(ui);
+    DB_Dll::instalarDialogoAcceso(nullptr);
+    ASSERT_TRUE(conDialogo.pedirAcceso);
+    db.pedirAcceso = conDialogo.pedirAcceso;
     RecordingConnection& cnn = grabadoraCerrada();
     db.gServidor = "SRV";
     responderDialogo([](FrmAcceso& frm) {
