@@ -2,7 +2,8 @@
 // One command of cendral-cli and what it receives. main.cpp only hands the
 // words of the command line to ejecutarCli, which picks the command, parses
 // its arguments with the shared parser and runs it. A command lives in its
-// own file (Demo.cpp, Listar.cpp, ...) as a function returning its Comando.
+// own file (Demo.cpp, Listar.cpp, ...; grilla in GrillaCli.cpp) as a function
+// returning its Comando.
 #include "app/cli/Argumentos.h"
 
 #include <QList>
@@ -56,9 +57,6 @@ Comando comandoGrilla();
 Comando comandoExportar();
 Comando comandoEliminar();
 const QList<Comando>& comandos();
-
-// What a command not built yet answers: a message and status 1.
-int comandoPendiente(Contexto& ctx, const QString& nombre);
 
 QString ayudaGeneral();
 QString ayudaComando(const Comando& c);

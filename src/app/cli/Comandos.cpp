@@ -50,11 +50,6 @@ const QList<Comando>& comandos() {
     return lista;
 }
 
-int comandoPendiente(Contexto& ctx, const QString& nombre) {
-    ctx.errores << "cendral-cli " << nombre << ": este comando todavía no está disponible en esta versión.\n" << Qt::flush;
-    return Fallo;
-}
-
 QString ayudaComando(const Comando& c) { return QStringLiteral("Uso: ") + lineaUso(c) + QStringLiteral("\n\n") + c.ayuda; }
 
 QString ayudaGeneral() {

@@ -1,12 +1,7 @@
 // cendral-cli ... detalle CODIGO [--tipo LETRA]
-#include "app/cli/Comando.h"
 #include "app/cli/GrillaCli.h"
-#include "startup/Sesion.h"
-#include "suitelib/Text.h"
-#include "transmissions/ControlCendral.h"
+#include "app/cli/VentanaCli.h"
 #include "transmissions/TiposIntercambio.h"
-
-#include <vector>
 
 namespace cli {
 
@@ -14,13 +9,6 @@ namespace {
 
 const QString kQuien = QStringLiteral("cendral-cli detalle");
 const QString kAvisoDiferencias = QStringLiteral("Aviso al Usuario: Se detectaron diferencias en la recepción!!!");
-
-// The same code, written as the list writes it or with other zeros or blanks.
-bool mismoCodigo(const QString& a, const QString& b) {
-    bool okA = false, okB = false;
-    const qlonglong na = a.trimmed().toLongLong(&okA), nb = b.trimmed().toLongLong(&okB);
-    return okA && okB ? na == nb : a.trimmed() == b.trimmed();
-}
 
 // The window's detail display, driven without a window: the exchange of the
 // list with that code (or the code and kind given), its first page printed,
@@ -38,20 +26,10 @@ int ejecutarDetalle(Contexto& ctx) {
         return UsoIncorrecto;
     }
 
-    ctx.errores.flush();
-    ConsolaVigilada ui(false, ctx.archivoEntrada, ctx.archivoErrores);
-    ui.setInteractive(ctx.terminal);
-    Sesion sesion(ui);
-    ControlCendral control(sesion);
-    if (!control.Cargar(ctx.parametros)) {
-        ctx.errores << kQuien << ": no se pudo abrir la base de datos.\n" << Qt::flush;
-        return Fallo;
-    }
-    const auto terminar = [&](int estado) {
-        ctx.errores.flush();
-        control.Descargar();
-        return estado;
-    };
+    VentanaCli<ConsolaVigilada> ventana(ctx);
+    if (!ventana.abrir(kQuien)) return Fallo;
+    ConsolaVigilada& ui = ventana.ui;
+    ControlCendral& control = ventana.control;
 
     qsizetype antes = 0;  // the messages before the detail's own
     if (conTipo) {
@@ -65,40 +43,29 @@ int ejecutarDetalle(Contexto& ctx) {
         control.CargarTransmisiones();
         if (control.cargaFallida()) {
             ctx.errores << kQuien << ": no se pudo leer la lista de intercambios.\n";
-            return terminar(Fallo);
+            return ventana.terminar(Fallo);
         }
-        std::vector<int> candidatos;
-        for (int i : control.ordenVisible())
-            if (mismoCodigo(control.items()[static_cast<size_t>(i)].codigo(), codigo)) candidatos.push_back(i);
-        const auto item = [&](int i) -> const ItemLista& { return control.items()[static_cast<size_t>(i)]; };
-        if (candidatos.empty()) {
+        const IntercambioBuscado buscado = buscarIntercambio(control, codigo, QString(), kQuien, ctx.errores);
+        if (buscado.varias) return ventana.terminar(UsoIncorrecto);
+        if (buscado.indice < 0) {
             ctx.errores << kQuien << ": la lista no tiene ningún intercambio con el código " << codigo
                         << " (los anulados no se listan; con --tipo se muestra igual).\n";
-            return terminar(Fallo);
-        }
-        for (int i : candidatos) {
-            if (suite::equalsNoCase(item(i).tipo(), item(candidatos.front()).tipo())) continue;
-            ctx.errores << kQuien << ": el código " << codigo
-                        << " corresponde a intercambios de varias clases; indique cuál con --tipo:\n";
-            for (int c : candidatos)
-                ctx.errores << "  --tipo " << tipoPorEtiqueta(item(c).tipo()).letra << "  " << item(c).tipo() << "  "
-                            << item(c).SubItems[3] << ' ' << item(c).SubItems[4] << '\n';
-            return terminar(UsoIncorrecto);
+            return ventana.terminar(Fallo);
         }
         // As a click on it in the window.
         antes = ui.mostrados.size();
-        control.ClickItem(candidatos.front());
+        control.ClickItem(buscado.indice);
     }
 
     // Any message but the reception's warning means the detail could not be read.
     for (qsizetype i = antes; i < ui.mostrados.size(); ++i) {
         if (ui.mostrados[i] != kAvisoDiferencias) {
             ctx.errores << kQuien << ": no se pudo leer el detalle del intercambio " << codigo << ".\n";
-            return terminar(Fallo);
+            return ventana.terminar(Fallo);
         }
     }
     imprimirGrilla(control.KvDbGrid1(), ctx.salida);
-    return terminar(control.diferenciasRecepcion() ? Diferencias : Hecho);
+    return ventana.terminar(control.diferenciasRecepcion() ? Diferencias : Hecho);
 }
 
 }  // namespace

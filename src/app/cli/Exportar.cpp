@@ -7,9 +7,6 @@
 
 namespace cli {
 
-QList<OpcionDef> opcionesGrilla();  // Grilla.cpp
-QString ayudaOpcionesGrilla();
-
 namespace {
 
 int ejecutarExportar(Contexto& ctx) {

@@ -1,7 +1,8 @@
 #pragma once
 // What grilla, exportar and detalle share: the console messages counted as
 // they pass, the grid's options of the command line applied to a loaded
-// grid the way the operator would use its bars, and the page printed.
+// grid the way the operator would use its bars, and the page printed. The
+// grilla command itself lives in GrillaCli.cpp too.
 #include "app/cli/Comando.h"
 #include "suitelib/ConsoleInteraction.h"
 
@@ -36,6 +37,10 @@ struct OpcionesGrilla {
     QString orden;  // empty: the statement's own order
     bool descendente = false;
 };
+
+// The options of the paged grid, shared by grilla and exportar, and their help lines.
+QList<OpcionDef> opcionesGrilla();
+QString ayudaOpcionesGrilla();
 
 // Reads --pagina, --tamano, --buscar, --campo, --en-pagina, --orden and
 // --desc; false with the reason in `error` when they make no sense.

@@ -1,8 +1,5 @@
 // cendral-cli ... listar [--fecha DD/MM/AAAA]
-#include "app/cli/Comando.h"
-#include "startup/Sesion.h"
-#include "suitelib/ConsoleInteraction.h"
-#include "transmissions/ControlCendral.h"
+#include "app/cli/VentanaCli.h"
 
 namespace cli {
 
@@ -11,15 +8,9 @@ namespace {
 // The same list load as the window's [F9] Cargar, driven without a window.
 int ejecutarListar(Contexto& ctx) {
     const QString quien = QStringLiteral("cendral-cli listar");
-    ctx.errores.flush();
-    suite::ConsoleInteraction ui(false, ctx.archivoEntrada, ctx.archivoErrores);
-    ui.setInteractive(ctx.terminal);
-    Sesion sesion(ui);
-    ControlCendral control(sesion);
-    if (!control.Cargar(ctx.parametros)) {
-        ctx.errores << quien << ": no se pudo abrir la base de datos.\n" << Qt::flush;
-        return Fallo;
-    }
+    VentanaCli<> ventana(ctx);
+    if (!ventana.abrir(quien)) return Fallo;
+    ControlCendral& control = ventana.control;
     if (ctx.args.tiene(QStringLiteral("--fecha"))) control.setFecha(ctx.args.valor(QStringLiteral("--fecha")));
     control.CargarTransmisiones();
     const bool fallida = control.cargaFallida();
