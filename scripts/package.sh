@@ -16,12 +16,16 @@ if [ -n "${PACKAGE_BUILD_DIR:-}" ]; then
     cache="$BUILD/CMakeCache.txt"
     [ -f "$cache" ] || { echo "package.sh: $BUILD no es una carpeta de compilación" >&2; exit 2; }
     valor() { sed -n "s/^$1:[A-Z]*=//p" "$cache"; }
-    case "$(valor CENDRAL_SANITIZE)$(valor CENDRAL_FUZZ)" in
-        *ON*|*TRUE*|*1*) echo "package.sh: $BUILD lleva los sanitizadores o es de fuzzing" >&2; exit 2 ;;
-    esac
-    case "$(valor CMAKE_BUILD_TYPE)" in
+    for opcion in CENDRAL_SANITIZE CENDRAL_FUZZ; do
+        case "$(valor $opcion | tr '[:lower:]' '[:upper:]')" in
+            ON|TRUE|YES|Y|1) echo "package.sh: $BUILD se configuró con $opcion" >&2; exit 2 ;;
+        esac
+    done
+    # Left empty, the type is the project's default, RelWithDebInfo.
+    tipo=$(valor CMAKE_BUILD_TYPE)
+    case "${tipo:-RelWithDebInfo}" in
         Release|RelWithDebInfo|MinSizeRel) ;;
-        *) echo "package.sh: $BUILD es una compilación $(valor CMAKE_BUILD_TYPE), no optimizada" >&2; exit 2 ;;
+        *) echo "package.sh: $BUILD es una compilación $tipo, no optimizada" >&2; exit 2 ;;
     esac
     cmake -S . -B "$BUILD" >/dev/null
 else
