@@ -89,6 +89,10 @@ def main():
     p = Pagina()
     p.salida += [
         '.TH CENDRAL\\-CLI 1 "" "Cendral %s" "Órdenes de usuario"' % version,
+        # Words are not cut (groff would cut them by English rules) nor lines
+        # justified (a long parameter string cannot be cut).
+        ".nh",
+        ".ad l",
         ".SH NOMBRE",
         "cendral\\-cli \\- " + escapar(primera[len("cendral-cli: "):].rstrip(".")),
         ".SH SINOPSIS",
