@@ -129,3 +129,10 @@ if(CENDRAL_TESTS)
            COMMAND bash ${_pkg}/man/comprobar.sh ${_gen}/cendral.1 ${_gen}/cendral-cli.1
                    ${PROJECT_SOURCE_DIR}/src $<TARGET_FILE:cendral-cli>)
 endif()
+
+# The desktop entry and the AppStream metainfo as desktop tools read them.
+if(CENDRAL_TESTS)
+  add_test(NAME paquete.escritorio
+           COMMAND sh -c "desktop-file-validate \"$1\" && appstreamcli validate --no-net --strict \"$2\""
+                   validar ${_pkg}/cendral.desktop ${_pkg}/io.github.cendral.Cendral.metainfo.xml)
+endif()
