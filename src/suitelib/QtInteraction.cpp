@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
@@ -216,6 +217,8 @@ void QtInteraction::progressOpen(const QString& caption) {
         QWidget* active = QApplication::activeWindow();
         beforeProgress_ = active ? active : dialogParent();
     }
+    // Closed and opened again in the same turn: the window stays up.
+    progressClosing_ = false;
     progress_->start(caption);
     progress_->show();
     progress_->raise();
@@ -224,7 +227,7 @@ void QtInteraction::progressOpen(const QString& caption) {
 }
 
 bool QtInteraction::progressUpdate(const QString& line1, const QString& line2, const QString& line3) {
-    if (!progress_ || !progress_->isVisible())
+    if (!progress_ || !progress_->isVisible() || progressClosing_)
         progressOpen(QString());
     progress_->setLines(line1, line2, line3);
     // Repainting on every record would cost more than the work itself; a
@@ -236,20 +239,37 @@ bool QtInteraction::progressUpdate(const QString& line1, const QString& line2, c
     return progress_->stopRequested();
 }
 
+// A job that shows a progress window for each of its steps closes it and
+// opens it again many times in a row. Taken down and put up each time, the
+// window flickers, and each showing is a window the window manager gives the
+// keyboard to: its late answers can leave the keyboard with a window already
+// gone. So the window goes only when the program is back in its event loop
+// without a new job having opened it.
 void QtInteraction::progressClose() {
-    const bool wasShown = progress_ && progress_->isVisible();
-    if (progress_)
-        progress_->hide();
     sinceRepaint_.invalidate();
+    if (!progress_ || !progress_->isVisible() || progressClosing_)
+        return;
+    progressClosing_ = true;
+    QTimer::singleShot(0, progress_.get(), [this] {
+        if (progressClosing_)
+            finishProgressClose();
+    });
+}
+
+void QtInteraction::finishProgressClose() {
+    progressClosing_ = false;
+    progress_->hide();
     // A parentless window that closes leaves the keyboard nowhere under
     // several window managers: the operator would have to click the main
-    // window before typing again. The window worked in gets it back.
-    if (wasShown && beforeProgress_ && beforeProgress_->isVisible()) {
-        QWidget* window = beforeProgress_->window();
+    // window before typing again. The window worked in gets it back, unless a
+    // dialog that came up meanwhile has it (the dialog gives it back itself).
+    const QPointer<QWidget> before = beforeProgress_;
+    beforeProgress_.clear();
+    if (before && before->isVisible() && !QApplication::activeModalWidget()) {
+        QWidget* window = before->window();
         window->raise();
         window->activateWindow();
     }
-    beforeProgress_.clear();
 }
 
 void QtInteraction::processEvents() { QCoreApplication::processEvents(); }

@@ -55,11 +55,15 @@ public:
 
 private:
     QWidget* dialogParent() const;
+    void finishProgressClose();
 
     QPointer<QWidget> parent_;
     std::unique_ptr<ProgressWindow> progress_;
     // The window the operator worked in when the progress window came up.
     QPointer<QWidget> beforeProgress_;
+    // progressClose() was called: the window goes at the next turn of the
+    // event loop unless opened again before.
+    bool progressClosing_ = false;
     QElapsedTimer sinceRepaint_;
 };
 

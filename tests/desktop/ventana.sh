@@ -7,7 +7,7 @@
 #   - BORRAR on transmission 1003, answered Yes, annuls it and the window's
 #     list is loaded again: its fourth row is now reception 5002, which warns
 #     once and is deleted in turn; after the progress window closes the
-#     window is active again without being activated from here.
+#     window is active again and its list takes the keys, without a click.
 # What the operator sees is read from the windows' titles and the database
 # (through cendral-cli listar). When the display or the window manager cannot
 # start, the test fails.
@@ -82,10 +82,7 @@ esperar 30 no_hay_ventana "$TITULO_PROGRESO" || falla "la ventana de progreso no
 # closes.
 esperar 10 activa_es "$principal" || falla "la ventana principal no recuperó el foco al cerrarse el progreso"
 nunca_aparece "$TITULO_AVISO" 2 || falla "un aviso apareció después de eliminar"
-# Which of its widgets has the keyboard then is not settled under openbox on
-# every run: a click on the toolbar's empty end, as the operator would give.
-xdotool mousemove --window "$principal" 1000 40 click 1
-sleep 1
+# The list has the keyboard: no click into the window before the keys.
 
 paso "la lista de la ventana, cargada de nuevo, desde el teclado"
 # Loaded again the list reads 1001, 5001, 1002, 5002: the fourth row is the
