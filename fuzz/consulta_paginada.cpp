@@ -162,7 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QString orderBy = construirOrderBy(clics.isEmpty() ? 0 : 1 + (clics[0] & 1), 1, QString(), sql,
                                              QStringLiteral("[Tabla]"));
-    comprobarClave(ordenConClave(orderBy, QStringLiteral("ID")), QStringLiteral("ID"));
+    // An order with an unclosed quote or name is refused by both engines, key or not.
+    if (fuzz::lexicoCerrado(ado::sql::tokenize(orderBy)))
+        comprobarClave(ordenConClave(orderBy, QStringLiteral("ID")), QStringLiteral("ID"));
     const QString filtro = buscar.isEmpty() ? QString() : condicionTexto(QStringLiteral("[Tabla]"), buscar, false);
     const QString where = clausulaWhere(sql, filtro);
     const QString externos = listaCamposExterna(QString(), campos, mapa);
