@@ -136,6 +136,7 @@ void comprobarClave(const QString& orden, const QString& clave) {
         termino += x.text;
     }
     veces += esClave(termino);
+    if (nivel > 0) return;  // a "(" left open: a statement cut short, which both engines refuse
     COMPROBAR(veces >= 1, orden);
 }
 
