@@ -163,8 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QString orderBy = construirOrderBy(clics.isEmpty() ? 0 : 1 + (clics[0] & 1), 1, QString(), sql,
                                              QStringLiteral("[Tabla]"));
-    // An order with an unclosed quote or name is refused by both engines, key or not.
-    if (fuzz::lexicoCerrado(ado::sql::tokenize(orderBy)))
+    // An order with an unclosed quote or name is refused by both engines, key
+    // or not; one with a comment is none the grid reads (it finds its clauses as text).
+    const QList<Token> orden = ado::sql::tokenize(orderBy);
+    if (fuzz::lexicoCerrado(orden) &&
+        std::none_of(orden.begin(), orden.end(), [](const Token& t) { return t.kind == Kind::Comment; }))
         comprobarClave(ordenConClave(orderBy, QStringLiteral("ID")), QStringLiteral("ID"));
     const QString filtro = buscar.isEmpty() ? QString() : condicionTexto(QStringLiteral("[Tabla]"), buscar, false);
     const QString where = clausulaWhere(sql, filtro);
