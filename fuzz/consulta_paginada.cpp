@@ -164,9 +164,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString orderBy = construirOrderBy(clics.isEmpty() ? 0 : 1 + (clics[0] & 1), 1, QString(), sql,
                                              QStringLiteral("[Tabla]"));
     // An order with an unclosed quote or name is refused by both engines, key
-    // or not; one with a comment is none the grid reads (it finds its clauses as text).
-    const QList<Token> orden = ado::sql::tokenize(orderBy);
-    if (fuzz::lexicoCerrado(orden) &&
+    // or not; one with a comment, or whose "Order by" the grid found inside
+    // other words ("ORDER BYHA"), is none it reads: it finds its clauses as text.
+    QList<Token> orden;
+    for (const Token& t : ado::sql::tokenize(orderBy))
+        if (t.kind != Kind::Space) orden << t;
+    const bool ordenPor = orden.size() >= 2 && orden[0].text.compare(u"ORDER", Qt::CaseInsensitive) == 0 &&
+                          orden[1].text.compare(u"BY", Qt::CaseInsensitive) == 0;
+    if (ordenPor && fuzz::lexicoCerrado(orden) &&
         std::none_of(orden.begin(), orden.end(), [](const Token& t) { return t.kind == Kind::Comment; }))
         comprobarClave(ordenConClave(orderBy, QStringLiteral("ID")), QStringLiteral("ID"));
     const QString filtro = buscar.isEmpty() ? QString() : condicionTexto(QStringLiteral("[Tabla]"), buscar, false);
