@@ -5,6 +5,7 @@
 #include "ado/ErrorMapping.h"
 #include "ado/OdbcDiag.h"
 #include "ado/PostgresDialect.h"
+#include "ado/SqlTokens.h"
 #include "ado/SqliteDialect.h"
 #include "ado/SqliteKeys.h"
 
@@ -135,6 +136,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     d_->open = true;
     d_->inTransaction = false;
     d_->catalogueStale = true;
+    d_->batchPlans.clear();  // a new session has none
 }
 
 void Connection::openSqlite(const DriverTarget& target) {
@@ -366,6 +368,31 @@ QString Connection::postgresText(const QString& text) {
     });
 }
 
+QString Connection::batchPlan(const QString& text) {
+    const auto known = d_->batchPlans.constFind(text);
+    if (known != d_->batchPlans.cend()) return *known;
+    if (postgresStatementCount(text) > 1)
+        throw fail(entry(QStringLiteral("42000"), hrCommandText,
+                         QStringLiteral("You can only execute one statement at a time."), 0, detail::sourceOf(engine_)));
+    // The markers become the prepared statement's numbered parameters; the
+    // server infers each one's type from where it stands.
+    QString sql;
+    int marker = 0;
+    for (const sql::Token& t : sql::tokenize(postgresText(text)))
+        sql += t.kind == sql::Kind::Punct && t.text == u"?" ? u'$' + QString::number(++marker) : t.text;
+    const QString name = u"cendral_lote_"_s + QString::number(d_->batchPlans.size() + 1);
+    detail::Fetched ignored;
+    std::vector<Error> errors;
+    const NumericLocaleC c;
+    if (!detail::runStatement(d_->db(), engine_, true, u"PREPARE "_s + name + u" AS "_s + sql, ignored, errors)) {
+        if (!errors.empty() && (errors.front().NativeError == 207 || errors.front().NativeError == 208))
+            d_->catalogueStale = true;
+        throw fail(errors);
+    }
+    d_->batchPlans.insert(text, name);
+    return name;
+}
+
 void Connection::ExecuteBatch(const std::vector<ParameterisedStatement>& statements, std::vector<long>& affected) {
     requireOpen();
     if (engine_ != Engine::Postgres || statements.size() < 2) {
@@ -376,16 +403,19 @@ void Connection::ExecuteBatch(const std::vector<ParameterisedStatement>& stateme
         }
         return;
     }
-    // One text, one execution: the driver sends it in one message, and the
-    // server answers each statement with its own count.
+    // One text, one execution: the driver sends it in one message (writing
+    // each value in as a literal of its type), and the server answers each
+    // statement with its own count. Each statement runs a plan the session
+    // prepared once for its text: the server neither parses nor plans it again.
     QString sql;
     QVariantList values;
     for (const ParameterisedStatement& s : statements) {
-        if (postgresStatementCount(s.text) > 1)
-            throw fail(entry(QStringLiteral("42000"), hrCommandText,
-                             QStringLiteral("You can only execute one statement at a time."), 0,
-                             detail::sourceOf(engine_)));
-        sql += postgresText(s.text);
+        sql += u"EXECUTE "_s + batchPlan(s.text);
+        if (!s.values.isEmpty()) {
+            sql += u'(';
+            for (qsizetype i = 0; i < s.values.size(); ++i) sql += i == 0 ? u"?"_s : u", ?"_s;
+            sql += u')';
+        }
         sql += QLatin1String(";\n");
         values += s.values;
     }
@@ -397,11 +427,7 @@ void Connection::ExecuteBatch(const std::vector<ParameterisedStatement>& stateme
         ran = detail::runBatch(d_->db(), engine_, sql, values, limite, static_cast<int>(statements.size()), affected,
                                errors);
     }
-    if (!ran) {
-        if (!errors.empty() && (errors.front().NativeError == 207 || errors.front().NativeError == 208))
-            d_->catalogueStale = true;
-        throw fail(errors);
-    }
+    if (!ran) throw fail(errors);
 }
 
 void Connection::OpenRecordset(Recordset& rs, const QString& source, long cursorType, long lockType) {

@@ -131,6 +131,9 @@ private:
     bool run(const QString& text, detail::Fetched& out, const QVariantList& values = {});
     // PostgreSQL's dialect of one statement, its names as the catalogue spells them.
     QString postgresText(const QString& text);
+    // PostgreSQL: the name of the session's prepared statement for `text`,
+    // prepared on first use.
+    QString batchPlan(const QString& text);
     // PostgreSQL: the catalogue's spelling of a table or column name (any
     // case), a column of `tables` first; empty when unknown.
     QString catalogueName(const QString& name, const QStringList& tables);

@@ -1,5 +1,6 @@
 #include "export/ModExportarExcel.h"
 
+#include "database/Guardas.h"
 #include "export/LibroExcel.h"
 #include "startup/Sesion.h"
 #include "suitelib/SuiteLib.h"
@@ -74,7 +75,8 @@ ExportResult escribirLibro(const GrillaExportable& grilla, const QString& archiv
     for (int r = 1; r < filas; ++r)
         for (std::size_t k = 0; k < columnas.size(); ++k) tipos[k].observar(recortar(grilla.TextMatrix(r, columnas[k])));
 
-    progreso.Abrir(kProgreso, false);
+    // Closed however the writing ends: a workbook that throws leaves no window behind.
+    const ProgresoGuardado ventana(progreso, kProgreso);
     for (int r = 1; r < filas; ++r) {
         std::size_t k = 0;
         for (int c = 0; c < cols; ++c) {
@@ -93,7 +95,6 @@ ExportResult escribirLibro(const GrillaExportable& grilla, const QString& archiv
     resultado.rows = filas > 1 ? filas - 1 : 0;
     resultado.saved = libro.Guardar();
     if (!resultado.saved) resultado.reason = libro.motivo();
-    progreso.Cerrar();
     return resultado;
 }
 

@@ -1,17 +1,12 @@
 #include "transmissions/AnulacionAviso.h"
 
+#include "database/CodigosMotor.h"
 #include "database/DB_Dll.h"
 #include "suitelib/Text.h"
 
 namespace {
 
 const QString kSalto = QStringLiteral("\r\n");
-
-// SQLite's result code for a full database, also in an extended code's low byte.
-constexpr long kSqliteLleno = 13;
-// SQL Server: no room in a filegroup (1101, 1105), the log is full (9002).
-// Oracle: a segment or tablespace that cannot grow (ORA-01653, 01654, 01688, 01691).
-constexpr long kNativosLleno[] = {1101, 1105, 9002, 1653, 1654, 1688, 1691};
 
 QString cantidad(long n, const char* uno, const char* varios) {
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? uno : varios));
@@ -33,14 +28,7 @@ QString sinClaves(long total, const std::vector<TablaSinClave>& tablas) {
 
 }  // namespace
 
-bool discoLleno(const ado::Error& e) {
-    if (e.Source == QLatin1String("SQLite") && (e.NativeError & 0xff) == kSqliteLleno) return true;
-    for (long n : kNativosLleno)
-        if (e.NativeError == n) return true;
-    // PostgreSQL's SQLSTATE for a full disk; SQLite's words through any driver.
-    return e.SQLState == QLatin1String("53100") ||
-           suite::containsNoCase(e.Description, QStringLiteral("database or disk is full"));
-}
+bool discoLleno(const ado::Error& e) { return codigos::esDiscoLleno(e); }
 
 QString motivoFallo(const ado::Error& e) {
     const QString mensaje = DB_Dll::ocultarPassword(e.Description).trimmed();

@@ -1,33 +1,21 @@
 #include "transmissions/AnulacionGrupo.h"
 
+#include "database/CodigosMotor.h"
 #include "database/DB_Dll.h"
 #include "database/DB_Valores.h"
 #include "transmissions/AnularTransmision.h"
 
-namespace {
-
-// Failures after which the engine has already rolled the transaction back.
-constexpr long kNativoInterbloqueo = 1205;
-
-bool transaccionPerdida(const ado::Error& e) {
-    return e.NativeError == kNativoInterbloqueo || e.SQLState == QLatin1String("40001");
-}
-
-}  // namespace
-
 GrupoAnulacion::GrupoAnulacion(DB_Dll& db, const AjustesAnulacion& ajustes, Avisos avisos)
     : db_(db), registrosPorGrupo_(ajustes.registrosPorGrupo), milisegundosPorGrupo_(ajustes.milisegundosPorGrupo),
-      avisos_(std::move(avisos)) {}
+      avisos_(std::move(avisos)), porLotes_(db.hasConnection() && db.gCnn().BatchesInOneTrip()) {}
 
 bool GrupoAnulacion::correr(SentenciaAnulacion& s) {
     QString sql = s.sql;
     long filas = 0;
-    if (s.conValores)
-        EjecutaConsultaSQLConValores(db_, sql, s.valores, filas);
-    else
-        db_.EjecutaConsultaSQL(sql, filas);
-    if (db_.gCnn().GetErrors().Count() > 0) return false;
-    s.afectados = filas;
+    const ResultadoSQL r =
+        s.conValores ? EjecutaConsultaSQLConValores(db_, sql, s.valores, filas) : db_.EjecutaConsultaSQL(sql, filas);
+    if (!r) return false;
+    s.afectados = r.registros;
     s.hecha = true;
     return true;
 }
@@ -38,6 +26,42 @@ void GrupoAnulacion::fallo(const SentenciaAnulacion& s) {
 }
 
 void GrupoAnulacion::ejecutar(SentenciaAnulacion s) {
+    if (porLotes_ && s.conValores) {
+        abrir();
+        lote_.push_back(std::move(s));
+        if (lote_.size() >= kPorLote) enviar();
+        return;
+    }
+    enviar();
+    ejecutarSola(std::move(s));
+}
+
+void GrupoAnulacion::enviar() {
+    if (lote_.empty()) return;
+    std::vector<SentenciaAnulacion> lote;
+    lote.swap(lote_);
+    std::vector<ado::ParameterisedStatement> sentencias;
+    sentencias.reserve(lote.size());
+    for (const SentenciaAnulacion& s : lote) sentencias.push_back({s.sql, s.valores});
+    std::vector<long> afectados;
+    afectados.reserve(lote.size());
+    if (!EjecutaLoteSQLConValores(db_, std::move(sentencias), afectados)) {
+        // Nothing of it was applied: each statement alone tells its own outcome.
+        for (SentenciaAnulacion& s : lote) ejecutarSola(std::move(s));
+        return;
+    }
+    // All of the batch is kept before the group may close: a refused
+    // commit must do it again with the rest of the group.
+    for (size_t i = 0; i < lote.size(); ++i) {
+        lote[i].afectados = afectados[i];
+        lote[i].hecha = true;
+        avisos_.hecha(lote[i], +1);
+        if (enTransaccion_) grupo_.push_back(std::move(lote[i]));
+    }
+    cerrarSiToca();
+}
+
+void GrupoAnulacion::ejecutarSola(SentenciaAnulacion s) {
     abrir();
     if (correr(s)) {
         avisos_.hecha(s, +1);
@@ -49,7 +73,7 @@ void GrupoAnulacion::ejecutar(SentenciaAnulacion s) {
         fallo(s);
         return;
     }
-    if (transaccionPerdida(db_.gCnn().GetErrors().Item(0))) {
+    if (codigos::esInterbloqueo(db_.gCnn().GetErrors().Item(0))) {
         // The engine threw the whole group away: it is done again, this statement included.
         grupo_.push_back(std::move(s));
         perder();
@@ -63,14 +87,15 @@ void GrupoAnulacion::ejecutar(SentenciaAnulacion s) {
 
 void GrupoAnulacion::abrir() {
     if (enTransaccion_ || sinTransacciones_) return;
-    try {
-        db_.gCnn().BeginTrans();
+    transaccion_.emplace(db_.gCnn());
+    if (transaccion_->comenzar()) {
         enTransaccion_ = true;
         desde_.start();
-    } catch (const std::exception&) {
-        sinTransacciones_ = true;
-        db_.gCnn().GetErrors().Clear();
+        return;
     }
+    transaccion_.reset();
+    sinTransacciones_ = true;
+    db_.gCnn().GetErrors().Clear();
 }
 
 void GrupoAnulacion::cerrarSiToca() {
@@ -79,24 +104,22 @@ void GrupoAnulacion::cerrarSiToca() {
 }
 
 void GrupoAnulacion::confirmar() {
+    enviar();
     if (!enTransaccion_) return;
     enTransaccion_ = false;
-    try {
-        db_.gCnn().CommitTrans();
+    const bool confirmada = transaccion_->confirmar();
+    transaccion_.reset();
+    if (confirmada) {
         grupo_.clear();
         return;
-    } catch (const std::exception&) {
     }
     perder();
 }
 
 void GrupoAnulacion::perder() {
     enTransaccion_ = false;
-    try {
-        db_.gCnn().RollbackTrans();
-    } catch (const std::exception&) {
-        // Already rolled back by the engine.
-    }
+    // Already rolled back by the engine, or by a refused commit.
+    transaccion_.reset();
     std::vector<SentenciaAnulacion> lista;
     lista.swap(grupo_);
     rehacer(std::move(lista));

@@ -1,6 +1,8 @@
 #include "transmissions/AnularTransmision.h"
 
+#include "database/CodigosMotor.h"
 #include "database/DB_Dll.h"
+#include "database/Guardas.h"
 #include "startup/Sesion.h"
 #include "suitelib/Text.h"
 #include "transmissions/AnulacionAviso.h"
@@ -22,14 +24,7 @@ const QString kAuxiliar = QStringLiteral("AUX_MV_APLICACION_TR");
 // The work lets the user interface breathe this often: enough for the stop
 // button and the repaint, without paying for it on every record.
 constexpr qint64 kEventosCadaMs = 25;
-// Oracle's "table or view does not exist".
-constexpr long kNativoOracleSinTabla = 942;
-constexpr long kNativoSinTabla = 208;
-
-bool tablaInexistente(const ado::Error& e) {
-    return e.Number == ado::hrNoSuchTable || e.NativeError == kNativoSinTabla || e.NativeError == kNativoOracleSinTabla ||
-           e.SQLState == QLatin1String("42S02");
-}
+using codigos::esTablaInexistente;
 
 class Anulacion {
 public:
@@ -119,8 +114,8 @@ ResultadoAnulacion Anulacion::ejecutar() {
         if (!aviso.isEmpty())
             ui_.messageBox(aviso, suite::vbOKOnly + suite::vbExclamation, QStringLiteral("Aviso al Operador"));
     } catch (...) {
+        // What was done stays done; the progress window closed with its table.
         grupo_.confirmar();
-        progreso_.Cerrar();
         throw;
     }
     return r_;
@@ -130,7 +125,7 @@ ResultadoAnulacion Anulacion::ejecutar() {
 // A group of statements may run on into the next table: its records are
 // counted inside the group, which sees its own changes.
 bool Anulacion::tabla(const QString& t) {
-    progreso_.Abrir(kTitulo);
+    const ProgresoGuardado ventana(progreso_, kTitulo);
     cuentas_.emplace_back();
     Cuenta& c = cuentas_.back();
     c.tabla = c.leida = t;
@@ -146,7 +141,6 @@ bool Anulacion::tabla(const QString& t) {
     }
     // A stop leaves nothing uncommitted.
     if (!seguir) grupo_.confirmar();
-    progreso_.Cerrar();
     return seguir;
 }
 
@@ -160,7 +154,7 @@ bool Anulacion::aplicaciones(Cuenta& c) {
     db_.AbrirRecordset(QStringLiteral("SELECT * FROM ") + kAuxiliar + QStringLiteral(" WHERE TRANSMISION = ") + numero_, rs);
     if (rs.State() == ado::adStateClosed) {
         const std::optional<ado::Error> e = ultimoError();
-        if (!e || !tablaInexistente(*e))
+        if (!e || !esTablaInexistente(*e))
             sinLeer(c, -1, QStringLiteral("no se pudo leer la tabla: ") + (e ? motivoFallo(*e) : QString()));
         return true;
     }
@@ -174,11 +168,20 @@ bool Anulacion::aplicaciones(Cuenta& c) {
         }
         eventos();
         const ado::Field id = rs.Fields(QStringLiteral("IDAPLICACION"));
-        const QString literal = literalClave(id.Value(), id.Type(), dialecto_);
-        const QString condicion = literal.isEmpty() || literal == QLatin1String("NULL")
-                                      ? QStringLiteral("IDAPLICACION IS NULL")
-                                      : QStringLiteral("IDAPLICACION=") + literal;
         SentenciaAnulacion s;
+        QString condicion;
+        if (id.IsNull()) {
+            condicion = QStringLiteral("IDAPLICACION IS NULL");
+        } else if (db_.gCnn().engine() != ado::Engine::Sqlite) {
+            // A server compares the value read as it keeps it, and reuses the plan.
+            condicion = QStringLiteral("IDAPLICACION = ?");
+            s.valores = {id.Value()};
+            s.conValores = true;
+        } else {
+            const QString literal = literalClave(id.Value(), id.Type(), dialecto_);
+            condicion = literal.isEmpty() || literal == QLatin1String("NULL") ? QStringLiteral("IDAPLICACION IS NULL")
+                                                                              : QStringLiteral("IDAPLICACION=") + literal;
+        }
         // The same application may have been sent again by a later transmission.
         s.sql = QStringLiteral("DELETE AUX_MV_APLICACION_TR WHERE ") + condicion + QStringLiteral(" AND TRANSMISION = ") +
                 numero_;
@@ -214,7 +217,7 @@ bool Anulacion::registros(Cuenta& c) {
     if (rs.State() == ado::adStateClosed) {
         const std::optional<ado::Error> e = ultimoError();
         // A table the database does not have holds no record to reset.
-        if (e && tablaInexistente(*e)) {
+        if (e && esTablaInexistente(*e)) {
             avance(t, QString(), QStringLiteral("La tabla no existe: no tiene registros que anular"));
             return true;
         }
@@ -258,6 +261,8 @@ bool Anulacion::registros(Cuenta& c) {
 
 // Records of the table that still carry the number.
 void Anulacion::contar(Cuenta& c) {
+    // The count sees the statements already sent, not those still gathered.
+    grupo_.enviar();
     c.contada = true;
     c.quedan.reset();
     c.errorConteo.reset();
@@ -322,10 +327,9 @@ void Anulacion::marcar() {
     QString sql = QStringLiteral("update MV_TRANSMISIONES set anulado = 1 where transmision = ") + numero_ +
                   QStringLiteral(" and tipo = 'T'");
     long filas = 0;
-    db_.EjecutaConsultaSQL(sql, filas);
-    const ado::Errors& errores = db_.gCnn().GetErrors();
-    if (errores.Count() > 0) {
-        ui_.messageBox(DB_Dll::ocultarPassword(errores.Item(0).Description), suite::vbOKOnly);
+    const ResultadoSQL r = db_.EjecutaConsultaSQL(sql, filas);
+    if (!r) {
+        ui_.messageBox(DB_Dll::ocultarPassword(r.error ? r.error->Description : QString()), suite::vbOKOnly);
         return;
     }
     r_.marcada = true;
