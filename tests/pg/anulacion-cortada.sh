@@ -40,7 +40,7 @@ anulacion=$!
 
 pid=
 for _ in $(seq 1 120); do
-  pid=$(psql -qAt -c "SELECT pid FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND query ILIKE 'UPDATE%' LIMIT 1")
+  pid=$(psql -qAt -c "SELECT pid FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND (query ILIKE 'UPDATE%' OR query ILIKE '%EXECUTE cendral_lote%') LIMIT 1")
   [ -n "$pid" ] && break
   sleep 0.5
 done
