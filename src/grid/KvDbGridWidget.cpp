@@ -188,6 +188,9 @@ void KvDbGridWidget::construirComandos() {
     ordenAsc_ = botonImagen(comandos_, "ImgOrdenAsc", iconosgrilla::ordenAscendente(), QStringLiteral("Orden Ascendente"));
     ordenDesc_ = botonImagen(comandos_, "ImgOrdenDesc", iconosgrilla::ordenDescendente(), QStringLiteral("Orden Descendente"));
 
+    toolbar2_->setMinimumWidth(toolbar2_->sizeHint().width());
+    toolbar2_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+
     fila->addWidget(lblPagSelect);
     fila->addWidget(cboPagSelect_);
     fila->addWidget(lblPaginas_);
@@ -209,13 +212,13 @@ void KvDbGridWidget::construirFiltros() {
     label2->setObjectName(QStringLiteral("Label2"));
     cboFiltroCampo_ = new QComboBox(filtros_);
     cboFiltroCampo_->setObjectName(QStringLiteral("CboFiltroCampo"));
-    cboFiltroCampo_->setMinimumContentsLength(12);
+    cboFiltroCampo_->setMinimumContentsLength(9);
     cboFiltroCampo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     label2->setBuddy(cboFiltroCampo_);
     txtBuscar_ = new QLineEdit(filtros_);
     txtBuscar_->setObjectName(QStringLiteral("txtBuscar"));
     txtBuscar_->setClearButtonEnabled(true);
-    txtBuscar_->setMinimumWidth(txtBuscar_->fontMetrics().horizontalAdvance(QLatin1Char('X')) * 14);
+    txtBuscar_->setMinimumWidth(txtBuscar_->fontMetrics().horizontalAdvance(QLatin1Char('X')) * 10);
 
     auto* label1 = new QLabel(QStringLiteral("Registros:"), filtros_);
     label1->setObjectName(QStringLiteral("Label1"));
@@ -259,6 +262,11 @@ void KvDbGridWidget::construirFiltros() {
     QAction* buscar = toolbar1_->findChild<QAction*>(QStringLiteral("BUSCAR"));
     buscar->setMenu(menuBuscar_);
     if (auto* b = qobject_cast<QToolButton*>(toolbar1_->widgetForAction(buscar))) b->setPopupMode(QToolButton::MenuButtonPopup);
+
+    // Every button of the bar stays on it: folded into a "»" menu on a
+    // narrow screen, search and export would be hidden from the operator.
+    toolbar1_->setMinimumWidth(toolbar1_->sizeHint().width());
+    toolbar1_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     fila->addWidget(label2);
     fila->addWidget(cboFiltroCampo_);

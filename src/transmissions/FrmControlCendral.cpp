@@ -6,6 +6,7 @@
 #include "suitelib/Text.h"
 #include "transmissions/FrmVerificarRecepciones.h"
 #include "transmissions/Herrabar.h"
+#include "transmissions/ManualAyuda.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -129,14 +130,7 @@ FrmControlCendral::FrmControlCendral(Sesion& sesion, QWidget* parent) : QWidget(
     instalarVerificarRecepciones(*this);
 
     mostrarLista();
-    // Most of a 1280x800 screen: a reception's detail has nine columns.
-    QSize tamano(1260, 760);
-    // The window manager's title bar and borders come on top: on a 768-pixel
-    // screen the status line at the bottom must still show.
-    const QSize marcoGestor(16, 48);
-    if (const QScreen* pantalla = screen())
-        tamano = tamano.boundedTo(pantalla->availableGeometry().size() - marcoGestor);
-    resize(tamano);
+    colocarEnPantalla();
     ajustarAnchoLista();
 }
 
@@ -164,12 +158,13 @@ bool FrmControlCendral::eventFilter(QObject* objeto, QEvent* evento) {
         // Only the first delivery of a key to this window (not its propagation
         // to parents, nor keys of dialogs above it).
         QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        // F1 in any window of the program: the manual at that window's page.
+        if (w && w == destino && suite::codigoTecla(*static_cast<QKeyEvent*>(evento)) == 112) {
+            abrirAyuda(ayuda::paginaDe(w->window()->objectName()));
+            return true;
+        }
         if (w && w == destino && w->window() == this) {
             const int tecla = suite::codigoTecla(*static_cast<QKeyEvent*>(evento));
-            if (tecla == 112) {
-                abrirAyuda();
-                return true;
-            }
             if (tecla != 0 && logica_.TeclaPresionada(tecla)) return true;
             if (w == fecha_) {
                 if (tecla != 0) logica_.FechaTeclaAbajo(tecla);
@@ -198,6 +193,33 @@ bool FrmControlCendral::eventFilter(QObject* objeto, QEvent* evento) {
         if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) logica_.ListaRecibeFoco();
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+void FrmControlCendral::colocarEnPantalla() {
+    // Most of a 1280x800 screen: a reception's detail has nine columns.
+    QSize tamano(1260, 760);
+    // The window manager's title bar and borders come on top: on a 768-pixel
+    // screen the status line at the bottom must still show. The window is
+    // placed, not left to the window manager, which would put it below the
+    // top edge and push that line off the screen.
+    const QSize marcoGestor(16, 48);
+    const QScreen* pantalla = screen();
+    if (!pantalla) {
+        resize(tamano);
+        return;
+    }
+    const QRect disponible = pantalla->availableGeometry();
+    // On a short screen (a large scale factor) the detail needs every line:
+    // the toolbar keeps its icons and tells its buttons' names in tooltips.
+    if (disponible.height() < 600) {
+        herrabar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        herrabar_->setIconSize(QSize(16, 16));
+        layout()->setSpacing(2);
+    }
+    tamano = tamano.boundedTo(disponible.size() - marcoGestor);
+    resize(tamano);
+    const QSize hueco = disponible.size() - tamano - marcoGestor;
+    move(disponible.topLeft() + QPoint(std::max(0, hueco.width() / 2), std::max(0, hueco.height() / 2)));
 }
 
 void FrmControlCendral::mostrarLista() {
@@ -280,13 +302,17 @@ void FrmControlCendral::darFocoALista() {
     logica_.ListaRecibeFoco();
 }
 
-void FrmControlCendral::abrirAyuda() {
+void FrmControlCendral::abrirAyuda(const QString& pagina) {
     Sesion& s = logica_.sesion();
-    if (s.archivoAyuda.isEmpty() || !QFile::exists(s.archivoAyuda)) {
-        s.ui().messageBox(QStringLiteral("No se encontró el archivo de ayuda:\r\n") + s.archivoAyuda,
+    const QString archivo = ayuda::archivoAyuda(QCoreApplication::applicationDirPath(), ayuda::carpetaFuentes(),
+                                                s.archivoAyuda, pagina);
+    if (archivo.isEmpty()) {
+        s.ui().messageBox(QStringLiteral("No se encontró el manual del programa (share/cendral/manual junto a la "
+                                         "carpeta del programa) ni el archivo de ayuda:\r\n") +
+                              s.archivoAyuda,
                           suite::vbInformation, QStringLiteral("Aviso al Operador"));
-    } else if (!s.ui().openDocument(s.archivoAyuda, false)) {
-        s.ui().messageBox(QStringLiteral("No hay una aplicación que abra el archivo de ayuda:\r\n") + s.archivoAyuda,
+    } else if (!s.ui().openDocument(archivo, false)) {
+        s.ui().messageBox(QStringLiteral("No hay una aplicación que abra el manual del programa:\r\n") + archivo,
                           suite::vbInformation, QStringLiteral("Aviso al Operador"));
     }
 }

@@ -46,11 +46,12 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    void colocarEnPantalla();  // size and place within the screen's free area
     void mostrarLista();
     void ajustarAnchoLista();
     void darFocoALista();
     void mostrarItemActual();  // the detail of the list's current row
-    void abrirAyuda();
+    void abrirAyuda(const QString& pagina);  // F1: the manual at that page
     void terminar();
 
     ControlCendral logica_;

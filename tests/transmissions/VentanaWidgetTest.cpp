@@ -16,6 +16,9 @@
 #include <QEventLoop>
 #include <QStatusBar>
 #include <QTimer>
+#include <QScreen>
+#include <QToolBar>
+#include "grid/KvDbGridWidget.h"
 #include <QTreeWidget>
 
 namespace {
@@ -255,6 +258,25 @@ TEST_F(VentanaWidget, TheDateFieldHasTheFocusAndConsultarWhenTheWindowOpens) {
     EXPECT_EQ(QApplication::focusWidget(), v.txtFields());
     EXPECT_TRUE(v.Herrabar1()->accion(QStringLiteral("CONSULTAR"))->isEnabled());
     EXPECT_TRUE(v.Herrabar1()->Habilitado(5));
+}
+
+// The whole window, title bar and status line included, on the screen's free
+// area; the grid's bars never fold their buttons into a "»" menu.
+TEST_F(VentanaWidget, TheWindowFitsTheScreenAndTheGridKeepsItsButtons) {
+    FrmControlCendral v(sesion);
+    ASSERT_TRUE(v.Cargar(parametros()));
+    v.show();
+    QApplication::processEvents();
+    const QRect libre = v.screen()->availableGeometry();
+    EXPECT_TRUE(libre.contains(v.geometry())) << v.geometry().y() << " " << v.geometry().height();
+    // Room left for a window manager's title bar above and border below.
+    EXPECT_LE(v.geometry().bottom() + 16, libre.bottom());
+    ASSERT_NE(v.grilla(), nullptr);
+    for (const char* nombre : {"Toolbar1", "Toolbar2"}) {
+        auto* barra = v.grilla()->findChild<QToolBar*>(QLatin1String(nombre));
+        ASSERT_NE(barra, nullptr) << nombre;
+        EXPECT_GE(barra->minimumWidth(), barra->sizeHint().width()) << nombre;
+    }
 }
 
 TEST(CodigoTecla, QtKeysBecomeTheSuitesCodes) {
