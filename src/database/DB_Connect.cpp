@@ -6,6 +6,32 @@
 
 namespace {
 
+bool esServidorSqlite(const QString& servidor) {
+    return servidor.trimmed().compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0;
+}
+
+// The sentence a failed connection's message starts with: what a person can
+// check or change (the file, the server, the user), before the engine's codes.
+QString causaFallo(const DB_Dll& db, const ado::Error& err) {
+    const QString base = db.gDBName.trimmed();
+    if (esServidorSqlite(db.gServidor)) {
+        // The embedded engine already names the file and what is wrong with it.
+        const QString d = DB_Dll::ocultarPassword(err.Description).trimmed();
+        return d.isEmpty() ? QStringLiteral("No se pudo abrir el archivo de base de datos «%1».").arg(base) : d;
+    }
+    if (err.SQLState == QLatin1String("28000"))
+        return QStringLiteral("El servidor rechazó el usuario «%1» o su contraseña.").arg(db.gUsuario.trimmed());
+    if (err.SQLState == QLatin1String("IM002") || err.SQLState == QLatin1String("IM003"))
+        return QStringLiteral("No está instalado el controlador ODBC para este servidor.");
+    if (db.gServidor.contains(QLatin1Char('#')))
+        return QStringLiteral("No se pudo conectar con la base de datos Oracle «%1»: compruebe su nombre y que el "
+                              "servidor esté en marcha.")
+            .arg(base);
+    return QStringLiteral("No se pudo conectar con el servidor «%1» (base de datos «%2»): compruebe su nombre y "
+                          "que esté en marcha.")
+        .arg(db.gServidor.trimmed(), base);
+}
+
 const QString kProveedorOracle = QStringLiteral("OraOLEDB.Oracle.1");
 
 bool leerBooleano(const QVariant& v) {
@@ -39,7 +65,8 @@ bool DB_Dll::pasoDialogoAcceso() {
     datos.servidor = gServidor;
     datos.usuario = gUsuario;
     datos.password = gUserPassWord;
-    datos.plataforma = 0;  // always offered as SQL Server first
+    // Offered as SQL Server first, unless the connection is to a local file.
+    datos.plataforma = esServidorSqlite(gServidor) ? kPlataformaSqlite : 0;
     const bool aceptado = pedirAcceso && pedirAcceso(datos);
     if (aceptado) {
         gOpenFlag = true;
@@ -47,7 +74,11 @@ bool DB_Dll::pasoDialogoAcceso() {
         gServidor = datos.servidor;
         gUsuario = datos.usuario;
         gUserPassWord = datos.password;
-        if (datos.plataforma > 0) {
+        if (datos.plataforma == kPlataformaSqlite) {
+            // The embedded engine: a server named "sqlite" opens the file named as the database.
+            gServidor = QStringLiteral("sqlite");
+            gProveedor = pSQLOLEDB();
+        } else if (datos.plataforma > 0) {
             gProveedor = kProveedorOracle;
             if (!gServidor.contains(QLatin1Char('#'))) gServidor = QStringLiteral("#") + gServidor;
         } else {
@@ -99,7 +130,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         if (cnn.GetErrors().Count() > 0) {
             const ado::Error err = cnn.GetErrors().Item(0);
             const QChar cr(13);
-            const QString texto = QStringLiteral(" Estado de Sql: ") + err.SQLState + cr +
+            const QString texto = causaFallo(*this, err) + cr + QStringLiteral(" Estado de Sql: ") + err.SQLState + cr +
                                   QStringLiteral("Numero de Error: ") + QString::number(err.Number) + cr +
                                   QStringLiteral("Descripcion: ") + ocultarPassword(err.Description) + cr +
                                   QStringLiteral("Codigo Nativo: ") + QString::number(err.NativeError) + cr +

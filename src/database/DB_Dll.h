@@ -19,7 +19,11 @@
 
 // What the access dialog asks for: filled from the class's fields before it is
 // shown, read back when the user accepts. `plataforma` is the index of the
-// platform list: 0 "SQL Server", 1 "ORACLE".
+// platform list: 0 "SQL Server", 1 "ORACLE", 2 a SQLite file of this
+// computer (kPlataformaSqlite, named in `dbName`).
+constexpr int kPlataformaSqlite = 2;
+inline QString textoSqlite() { return QStringLiteral("SQLite (archivo local)"); }
+
 struct DatosAcceso {
     QString servidor;
     QString dbName;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -47,7 +48,12 @@ FrmAcceso::FrmAcceso(QWidget* parent) : QDialog(parent) {
     TxtUserPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
     CboPlataformaDB = new QComboBox(framAcceso);
     CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
-    CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
+    // A user without a server starts from a database file of this computer.
+    CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE"), textoSqlite()});
+    bcBuscar = new QPushButton(QStringLiteral("..."), framAcceso);
+    bcBuscar->setObjectName(QStringLiteral("bcBuscar"));
+    bcBuscar->setToolTip(QStringLiteral("Buscar el archivo de base de datos"));
+    bcBuscar->setAutoDefault(false);
     Label2->setBuddy(TxtServidor);
     Label1->setBuddy(TxtDbName);
     lbUsuario->setBuddy(TxtUserId);
@@ -57,7 +63,10 @@ FrmAcceso::FrmAcceso(QWidget* parent) : QDialog(parent) {
     rejilla->addWidget(Label2, 0, 0);
     rejilla->addWidget(TxtServidor, 0, 1);
     rejilla->addWidget(Label1, 1, 0);
-    rejilla->addWidget(TxtDbName, 1, 1);
+    auto* filaBase = new QHBoxLayout;
+    filaBase->addWidget(TxtDbName, 1);
+    filaBase->addWidget(bcBuscar);
+    rejilla->addLayout(filaBase, 1, 1);
     rejilla->addWidget(lbUsuario, 2, 0);
     rejilla->addWidget(TxtUserId, 2, 1);
     rejilla->addWidget(lbcontrasena, 3, 0);
@@ -78,6 +87,20 @@ FrmAcceso::FrmAcceso(QWidget* parent) : QDialog(parent) {
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(framAcceso);
 
+    // A file needs no server: the server box stays out of the way, and the
+    // file can be looked for instead of typed.
+    connect(CboPlataformaDB, &QComboBox::currentIndexChanged, this, [this](int indice) {
+        const bool archivo = indice == kPlataformaSqlite;
+        TxtServidor->setEnabled(!archivo);
+        bcBuscar->setVisible(archivo);
+    });
+    bcBuscar->setVisible(false);
+    connect(bcBuscar, &QPushButton::clicked, this, [this] {
+        const QString elegido = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Buscar Base de Datos"), TxtDbName->text(),
+            QStringLiteral("Base de Datos SQLite (*.db *.sqlite *.sqlite3);;Todos los archivos (*)"));
+        if (!elegido.isEmpty()) TxtDbName->setText(elegido);
+    });
     connect(bcAceptar, &QPushButton::clicked, this, [this] {
         Aceptar = true;
         hide();
@@ -102,7 +125,8 @@ void FrmAcceso::cargar(const DatosAcceso& datos) {
     TxtServidor->setText(datos.servidor);
     TxtUserId->setText(datos.usuario);
     TxtUserPassword->setText(datos.password);
-    CboPlataformaDB->setCurrentIndex(0);
+    // Offered as SQL Server, unless the fields already name a file.
+    CboPlataformaDB->setCurrentIndex(datos.plataforma == kPlataformaSqlite ? kPlataformaSqlite : 0);
 }
 
 DatosAcceso FrmAcceso::leer() const {

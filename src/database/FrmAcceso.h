@@ -20,7 +20,9 @@ public:
     // headless tool) nothing can be shown and the answer is a cancel.
     static bool pedir(DatosAcceso& datos);
 
-    void cargar(const DatosAcceso& datos);  // the platform list starts at "SQL Server"
+    // The platform list starts at "SQL Server", or at the local file when
+    // `datos` names one.
+    void cargar(const DatosAcceso& datos);
     DatosAcceso leer() const;
 
     bool Aceptar = false;
@@ -37,6 +39,7 @@ public:
     QComboBox* CboPlataformaDB;
     QPushButton* bcAceptar;
     QPushButton* bcCancelar;
+    QPushButton* bcBuscar;  // looks for the file of a local database
 
 protected:
     void showEvent(QShowEvent* event) override;

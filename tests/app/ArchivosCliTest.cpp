@@ -60,7 +60,10 @@ TEST_F(ArchivosCli, TheDatabaseOfDbIsTheFileNamedEqualsSignsIncluded) {
 TEST_F(ArchivosCli, AFailedConnectionSaysItWillNotRetry) {
     const ResultadoCli r = correrCli({"--db", ruta("no-existe.db"), "grilla", "SELECT ID FROM CUAL"});
     EXPECT_EQ(r.estado, cli::Fallo);
-    EXPECT_TRUE(r.mostrados.startsWith("Error de Conexion a Base de Datos:  Estado de Sql: ")) << r.mostrados.toStdString();
+    // The file not found first, the engine's codes after it.
+    EXPECT_TRUE(r.mostrados.startsWith("Error de Conexion a Base de Datos: No se encuentra el archivo de base de datos '" +
+                                       ruta("no-existe.db") + "'.\n Estado de Sql: "))
+        << r.mostrados.toStdString();
     EXPECT_TRUE(r.mostrados.endsWith("\nNo se reintentará la conexión.\n")) << r.mostrados.toStdString();
     EXPECT_FALSE(r.mostrados.contains("Desea")) << r.mostrados.toStdString();
     EXPECT_TRUE(r.errores.contains("no se pudo abrir la base de datos.")) << r.errores.toStdString();

@@ -3,6 +3,9 @@
 #include "DbPrueba.h"
 #include "support/TempDb.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 using Conexion = DbPrueba;
 
 TEST_F(Conexion, CadenasArmadasDesdeLosCampos) {
@@ -141,7 +144,8 @@ TEST_F(Conexion, ConErroresDelProveedorPreguntaYSiReintentaConElDialogo) {
     const auto mensajes = ui.messages();
     ASSERT_EQ(mensajes.size(), 1u);
     const auto& m = mensajes[0];
-    EXPECT_EQ(m.text, QString(" Estado de Sql: 28000\rNumero de Error: -2147217843\rDescripcion: Login failed for user 'sa'. "
+    EXPECT_EQ(m.text, QString("El servidor rechazó el usuario «sa» o su contraseña.\r"
+                              " Estado de Sql: 28000\rNumero de Error: -2147217843\rDescripcion: Login failed for user 'sa'. "
                               "(Pwd=****;)\rCodigo Nativo: 18456\r - Desea Intentarlo Nuevamente??? "));
     EXPECT_EQ(m.title, " Error de Conexion a Base de Datos");
     EXPECT_EQ(m.style, suite::vbYesNo + suite::vbCritical);
@@ -234,12 +238,14 @@ protected:
         EXPECT_EQ(m.style, suite::vbYesNo + suite::vbCritical);
         EXPECT_FALSE(m.text.contains('\n'));
         const QStringList lineas = m.text.split('\r');
-        ASSERT_EQ(lineas.size(), 5);
-        EXPECT_TRUE(lineas[0].startsWith(" Estado de Sql: "));
-        EXPECT_TRUE(lineas[1].startsWith("Numero de Error: "));
-        EXPECT_TRUE(lineas[2].startsWith("Descripcion: "));
-        EXPECT_TRUE(lineas[3].startsWith("Codigo Nativo: "));
-        EXPECT_EQ(lineas[4], " - Desea Intentarlo Nuevamente??? ");
+        // What to check first, then the engine's codes.
+        ASSERT_EQ(lineas.size(), 6);
+        EXPECT_TRUE(lineas[0].startsWith("No se pudo conectar con el servidor «127.0.0.1,1» (base de datos «X»)")) << lineas[0].toStdString();
+        EXPECT_TRUE(lineas[1].startsWith(" Estado de Sql: "));
+        EXPECT_TRUE(lineas[2].startsWith("Numero de Error: "));
+        EXPECT_TRUE(lineas[3].startsWith("Descripcion: "));
+        EXPECT_TRUE(lineas[4].startsWith("Codigo Nativo: "));
+        EXPECT_EQ(lineas[5], " - Desea Intentarlo Nuevamente??? ");
         EXPECT_FALSE(m.text.contains("Secreta9"));
     }
     int dialogos = 0;
@@ -289,4 +295,37 @@ TEST_F(Conexion, UnaCadenaOracleDadaHaceOracleAlProveedor) {
     EXPECT_EQ(db.gProveedor, "OraOLEDB.Oracle.1");
     EXPECT_TRUE(db.isOracle());
     EXPECT_EQ(db.dialecto(), DialectoSql::Oracle);
+}
+
+// A user without a server picks a database file in the dialog; a file that
+// is not there is named first in the failure's question.
+TEST_F(Conexion, ElDialogoAbreUnArchivoSqliteYSuFaltaSeNombraPrimero) {
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QString falta = carpeta.filePath("no-esta.db");
+    std::vector<DatosAcceso> vistos;
+    int dialogos = 0;
+    db.pedirAcceso = [&](DatosAcceso& d) {
+        vistos.push_back(d);
+        ++dialogos;
+        d = {"", falta, "admin", "", kPlataformaSqlite};
+        return dialogos == 1;  // the retry's dialog is cancelled
+    };
+    db.gServidor = "SRV";
+    ui.messageAnswers = {suite::vbYes};
+    db.OpenServerADODB(true, 3, "", false);
+    ASSERT_EQ(vistos.size(), 2u);
+    EXPECT_EQ(vistos[0].plataforma, 0);
+    EXPECT_EQ(db.gServidor, "sqlite");
+    EXPECT_EQ(db.gProveedor, "SQLOLEDB");
+    EXPECT_EQ(db.gConnString, "PROVIDER=SQLOLEDB;Server=sqlite;Database =" + falta + ";UId=admin;Pwd=;");
+    const auto mensajes = ui.messages();
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_TRUE(mensajes[0].text.startsWith("No se encuentra el archivo de base de datos '" + falta + "'.\r Estado de Sql: "))
+        << mensajes[0].text.toStdString();
+    // The retry offers the file again, as the local choice.
+    EXPECT_EQ(vistos[1].plataforma, kPlataformaSqlite);
+    EXPECT_EQ(vistos[1].dbName, falta);
+    EXPECT_FALSE(db.gOpenFlag);
+    EXPECT_FALSE(QFileInfo::exists(falta));
 }

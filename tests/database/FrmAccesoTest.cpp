@@ -43,9 +43,10 @@ TEST(FrmAcceso, CaptionsEtiquetasYControles) {
     EXPECT_EQ(frm.TxtUserPassword->echoMode(), QLineEdit::Password);
     EXPECT_EQ(frm.TxtUserPassword->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, frm.TxtUserPassword),
               '*');
-    ASSERT_EQ(frm.CboPlataformaDB->count(), 2);
+    ASSERT_EQ(frm.CboPlataformaDB->count(), 3);
     EXPECT_EQ(frm.CboPlataformaDB->itemText(0), "SQL Server");
     EXPECT_EQ(frm.CboPlataformaDB->itemText(1), "ORACLE");
+    EXPECT_EQ(frm.CboPlataformaDB->itemText(2), "SQLite (archivo local)");
     EXPECT_EQ(frm.bcAceptar->text(), "Aceptar");
     EXPECT_EQ(frm.bcCancelar->text(), "Cancelar");
     for (QWidget* w : std::initializer_list<QWidget*>{frm.TxtServidor, frm.TxtDbName, frm.TxtUserId, frm.TxtUserPassword,
@@ -127,4 +128,22 @@ TEST_F(DialogoEnLaConexion, ElDialogoDeQtInstaladoAlimentaLaConexion) {
     EXPECT_EQ(db.gServidor, "#ORCL");
     EXPECT_EQ(cnn.calls, QStringList{"Open Provider=OraOLEDB.Oracle.1;Data Source=BASE;User Id=conta;Password=x;"});
     EXPECT_TRUE(db.gOpenFlag);
+}
+
+TEST(FrmAcceso, ElArchivoLocalNoPideServidorYSeOfreceDeNuevo) {
+    FrmAcceso frm;
+    frm.cargar({"SRV", "CONTA", "sa", "", 0});
+    EXPECT_TRUE(frm.TxtServidor->isEnabled());
+    EXPECT_TRUE(frm.bcBuscar->isHidden());
+    frm.CboPlataformaDB->setCurrentIndex(kPlataformaSqlite);
+    EXPECT_FALSE(frm.TxtServidor->isEnabled());
+    EXPECT_FALSE(frm.bcBuscar->isHidden());
+    frm.TxtDbName->setText("/datos/conta.db");
+    EXPECT_EQ(frm.leer().plataforma, kPlataformaSqlite);
+    EXPECT_EQ(frm.leer().dbName, "/datos/conta.db");
+
+    FrmAcceso otra;
+    otra.cargar({"sqlite", "/datos/conta.db", "admin", "", kPlataformaSqlite});
+    EXPECT_EQ(otra.CboPlataformaDB->currentIndex(), kPlataformaSqlite);
+    EXPECT_FALSE(otra.TxtServidor->isEnabled());
 }
