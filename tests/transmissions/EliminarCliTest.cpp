@@ -269,6 +269,18 @@ TEST_F(EliminarCli, AKilledAnnulmentLosesNothingAndARunAgainFinishesIt) {
         ASSERT_EQ(l.valor("PRAGMA journal_mode"), QStringLiteral("delete"));
     }
 
+    {
+        // Each reset record costs the child a little time (a trigger that only
+        // reads), so a group's commit cannot be followed by all the others
+        // before this test gets to look: on a fast machine they came all at once.
+        Lector w(db, false, kEsperaMs);
+        ASSERT_TRUE(w.ejecutar(QStringLiteral("CREATE TABLE LENTO(x)")));
+        ASSERT_TRUE(w.ejecutar(QStringLiteral(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 30) INSERT INTO LENTO SELECT x FROM c")));
+        ASSERT_TRUE(w.ejecutar(QStringLiteral(
+            "CREATE TRIGGER LENTO_AL_ANULAR AFTER UPDATE ON MV_ASIENTOS BEGIN SELECT count(*) FROM LENTO a, LENTO b, LENTO c; END")));
+    }
+
     // Small groups: many commits, so the kill lands between two of them.
     QProcess hijo;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
