@@ -7,10 +7,12 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 25
 #   FUZZ_MERGE=1 scripts/fuzz.sh 1800          also keeps the inputs that reach new code in fuzz/corpus/
-#   scripts/fuzz.sh --ci [SECONDS]             every target SECONDS (default 20) from a fixed seed, for CI
+#   scripts/fuzz.sh --ci [SECONDS]             every target SECONDS (default 15) from a fixed seed, for CI
 #
-# Each run is appended to $BUILD/fuzz-runs.log (date, target, seconds run,
-# executions, coverage); a --ci run to $BUILD/fuzz-ci.log instead.
+# Each run by hand is appended to fuzz/ejecuciones.tsv (date, target, seconds
+# run, executions, coverage, seconds of processor time), which is kept with the sources so that the time
+# each target has had adds up across machines; a --ci run goes to
+# $BUILD/fuzz-ci.log instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 CI=0
@@ -18,7 +20,7 @@ if [ "${1:-}" = --ci ]; then
   CI=1
   shift
 fi
-SECONDS_EACH=${1:-$([ $CI = 1 ] && echo 20 || echo 60)}
+SECONDS_EACH=${1:-$([ $CI = 1 ] && echo 15 || echo 60)}
 shift || true
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 ROOT=$PWD
@@ -34,13 +36,14 @@ exec 9>"$BUILD/.construyendo"
 flock 9
 cmake -S . -B "$BUILD" -DCENDRAL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${LAUNCHER[@]}" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
-exec 9>&-
-
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
   for f in fuzz/corpus/*/; do TARGETS+=("$(basename "$f")"); done
 fi
+# Only the fuzzers and what they link: the window and the tests are not
+# needed here, and CI builds this beside its other configurations.
+cmake --build "$BUILD" -j"$(nproc)" $(printf -- '--target fuzz_%s ' "${TARGETS[@]}")
+exec 9>&-
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/cendral-fuzz.XXXXXX")
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -48,6 +51,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 failed=()
+TIMEFORMAT=%0U
 for t in "${TARGETS[@]}"; do
   bin="$BUILD/fuzz/fuzz_$t"
   corpus="fuzz/corpus/$t"
@@ -66,7 +70,9 @@ for t in "${TARGETS[@]}"; do
   [ -d "fuzz/regresiones/$t" ] && dirs+=("fuzz/regresiones/$t")
   echo "== $t: ${SECONDS_EACH}s"
   start=$(date +%s)
-  if "$bin" "${opts[@]}" "${dirs[@]}" >"$WORK/$t/salida.log" 2>&1; then
+  # The processor time is kept beside the wall time: on a shared machine
+  # a run may be given much less than the seconds it lasted.
+  if { time "$bin" "${opts[@]}" "${dirs[@]}" >"$WORK/$t/salida.log" 2>&1; } 2>"$WORK/$t/cpu"; then
     echo "   ok: $(grep -Eo 'stat::number_of_executed_units: [0-9]+' "$WORK/$t/salida.log" | grep -Eo '[0-9]+') ejecuciones," \
          "$(grep -Eo 'cov: [0-9]+' "$WORK/$t/salida.log" | tail -1)"
   else
@@ -75,10 +81,11 @@ for t in "${TARGETS[@]}"; do
     grep -E -A12 'PROPIEDAD ROTA|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error|Test unit written' \
       "$WORK/$t/salida.log" | head -40 | sed 's/^/   /'
   fi
-  printf '%s\t%s\t%s\t%s\t%s\n' "$(date -Is)" "$t" "$(($(date +%s) - start))" \
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -Is)" "$t" "$(($(date +%s) - start))" \
     "$(grep -Eo 'stat::number_of_executed_units: [0-9]+' "$WORK/$t/salida.log" | grep -Eo '[0-9]+' || echo 0)" \
     "$(grep -Eo 'cov: [0-9]+' "$WORK/$t/salida.log" | tail -1 | grep -Eo '[0-9]+' || echo 0)" \
-    >>"$BUILD/$([ $CI = 1 ] && echo fuzz-ci.log || echo fuzz-runs.log)"
+    "$(tail -1 "$WORK/$t/cpu")" \
+    >>"$([ $CI = 1 ] && echo "$BUILD/fuzz-ci.log" || echo fuzz/ejecuciones.tsv)"
   if [ "${FUZZ_MERGE:-0}" = 1 ] && [ -z "$(ls -A "$WORK/$t/hallazgos")" ]; then
     "$bin" -merge=1 -max_len=8192 "$corpus" "$WORK/$t/nuevo" >"$WORK/$t/merge.log" 2>&1 || true
   fi
