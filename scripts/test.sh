@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the default configuration (so a break that
 # only shows without the sanitizers is caught), builds the tests with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs them.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs them; then the
+# short fuzzing and the packages (see the end).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
@@ -17,5 +18,12 @@ cmake --build "$BUILD" -j"$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd "$BUILD"
-ctest --output-on-failure -j"$(nproc)" "$@"
+(cd "$BUILD" && ctest --output-on-failure -j"$(nproc)" "$@")
+
+# With no test named, also the short fuzzing from a fixed seed, and the
+# packages built from the default configuration, checked and tried installed.
+if [ $# -eq 0 ]; then
+  bash scripts/fuzz.sh --ci
+  PACKAGE_BUILD_DIR="$PLAIN" bash scripts/package.sh
+  bash scripts/install-test.sh
+fi
