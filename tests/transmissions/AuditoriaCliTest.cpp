@@ -34,10 +34,12 @@ QString programa() {
 // A reader of the file beside the child.
 class Lector {
 public:
-    explicit Lector(const QString& archivo) : nombre_(QUuid::createUuid().toString()) {
+    explicit Lector(const QString& archivo, bool soloLectura = true) : nombre_(QUuid::createUuid().toString()) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
         db.setDatabaseName(archivo);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY").arg(kEsperaMs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1%2")
+                                 .arg(kEsperaMs)
+                                 .arg(soloLectura ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
         EXPECT_TRUE(db.open());
     }
     ~Lector() {
@@ -85,6 +87,18 @@ TEST(AuditoriaCli, AnAnnulmentStoppedWithCtrlCIsRecordedAsStopped) {
         ASSERT_EQ(l.valor("PRAGMA journal_mode"), QStringLiteral("delete"));
     }
     ASSERT_GT(enviados, 500);
+    {
+        // Each reset record costs the child a little time (a trigger that only
+        // reads): without it the child's commits came so close together that
+        // the reader below, backing off in its busy wait, first got in after
+        // the last of them, and the child was never caught between two.
+        Lector w(db, false);
+        ASSERT_TRUE(w.ejecutar(QStringLiteral("CREATE TABLE LENTO(x)")));
+        ASSERT_TRUE(w.ejecutar(QStringLiteral(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 30) INSERT INTO LENTO SELECT x FROM c")));
+        ASSERT_TRUE(w.ejecutar(QStringLiteral(
+            "CREATE TRIGGER LENTO_AL_ANULAR AFTER UPDATE ON MV_ASIENTOS BEGIN SELECT count(*) FROM LENTO a, LENTO b, LENTO c; END")));
+    }
 
     // Small groups: the stop comes between two commits.
     entorno.insert(QStringLiteral("CENDRAL_ANULACION_GRUPO"), QStringLiteral("50"));
