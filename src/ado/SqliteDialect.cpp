@@ -282,18 +282,22 @@ public:
     QString run();
 
 private:
+    // Two tokens the rewrite brings together stay two: a word after a word
+    // ('x' COLLATE NOCASE before the AND of 'x'AND, [a]DESC, LIMIT 10 before
+    // a SELECT), a quoted token after one of the same quotes ([a][b] as
+    // "a""b", N'a'N'b' as 'a''b').
+    static bool apart(QChar left, QChar right) {
+        return (isWordChar(left) && isWordChar(right)) || ((right == u'"' || right == u'\'') && left == right);
+    }
     void put(const QString& text, bool significant = true) {
-        // Two tokens the rewrite brings together stay two: a word after a word
-        // ('x' COLLATE NOCASE before the AND of 'x'AND), a quoted token after
-        // one of the same quotes ([a][b] as "a""b", N'a'N'b' as 'a''b').
-        if (!text.isEmpty() && !out_.isEmpty() &&
-            ((isWordChar(out_.back()) && isWordChar(text[0])) ||
-             ((text[0] == u'"' || text[0] == u'\'') && out_.back() == text[0])))
-            out_ += u' ';
+        if (!text.isEmpty() && !out_.isEmpty() && apart(out_.back(), text[0])) out_ += u' ';
         out_ += text;
         if (significant) significantEnd_ = out_.size();
     }
-    void insertAt(qsizetype pos, const QString& text) {
+    void insertAt(qsizetype pos, QString text) {
+        if (text.isEmpty()) return;
+        if (pos < out_.size() && apart(text.back(), out_[pos])) text += u' ';
+        if (pos > 0 && apart(out_[pos - 1], text[0])) text.prepend(u' ');
         out_.insert(pos, text);
         if (pos <= significantEnd_) significantEnd_ += text.size();
     }
@@ -383,9 +387,7 @@ bool LevelWriter::orderTerm(const Node& x, const Node* before) {
 
 void LevelWriter::closeTerm() {
     if (term_ == Term::Open) {
-        // [a]DESC: the word that follows the term stays apart from the collation.
-        const bool joined = termEnd_ < out_.size() && isWordChar(out_[termEnd_]);
-        insertAt(termEnd_, joined ? QStringLiteral(" COLLATE NOCASE ") : QStringLiteral(" COLLATE NOCASE"));
+        insertAt(termEnd_, QStringLiteral(" COLLATE NOCASE"));
     }
     term_ = Term::Done;
 }
@@ -493,9 +495,11 @@ bool LevelWriter::writeWord(qsizetype i, qsizetype j, bool first, const Node* be
         // A SELECT that follows a whole one without UNION or ";" starts
         // another statement (SQL Server runs a batch so): the first keeps its limit.
         if (!limit_.isEmpty()) endStatement();
-        memberStart_ = out_.size();
         takeTop(j);
         put(text);
+        // After the blank put may have set before it: the sub-select that
+        // keeps this SELECT's limit opens at the SELECT itself.
+        memberStart_ = out_.size() - text.size();
         return true;
     }
     if (after && after->group && !(before && before->isPunct(u"."))) {

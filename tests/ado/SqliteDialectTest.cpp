@@ -68,6 +68,8 @@ TEST(SqliteDialect, RewritesText) {
         // What the rewrite adds never runs into the word after it.
         {"SELECT a FROM t WHERE a='x'AND b=1 ORDER BY [a]DESC, b",
          "SELECT a FROM t WHERE a='x' COLLATE NOCASE AND b=1 ORDER BY \"a\" COLLATE NOCASE DESC, b COLLATE NOCASE"},
+        {"SELECT TOP 10 * FROM [A]SELECT TOP 2 * FROM T UNION SELECT * FROM U",
+         "SELECT * FROM \"A\" LIMIT 10 SELECT * FROM (SELECT * FROM T LIMIT 2) UNION SELECT * FROM U"},
         // CONVERT
         {"SELECT CONVERT(NVARCHAR,[Fecha],103) AS [Fecha] FROM T", "SELECT strftime('%d/%m/%Y', \"Fecha\") AS \"Fecha\" FROM T"},
         {"SELECT convert( varchar(10) , f , 103 ) FROM T", "SELECT strftime('%d/%m/%Y', f) FROM T"},
