@@ -307,7 +307,11 @@ public:
         if (bracketed) return text;
         return std::nullopt;
     }
-    QString argument(const QList<Node>& a) const { return level(a).trimmed(); }
+    // Without the blanks around it; a "--" comment at its end keeps its line
+    // break, since the call's comma or ")" comes next.
+    QString argument(const QList<Node>& a) const {
+        return level(a).trimmed() + (sql::endsInLineComment(a) ? QStringLiteral("\n") : QString());
+    }
 
 private:
     std::optional<QString> convert(const QList<QList<Node>>& args) const;

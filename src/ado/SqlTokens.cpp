@@ -139,4 +139,14 @@ QString nameContent(const QString& name) {
     return undouble(name, u'"');
 }
 
+bool endsInLineComment(const QList<Node>& nodes) {
+    for (qsizetype i = nodes.size() - 1; i >= 0; --i) {
+        const Node& n = nodes[i];
+        if (n.group) return !n.closed && endsInLineComment(n.children);
+        if (n.token.kind == Kind::Space) continue;
+        return n.token.kind == Kind::Comment && n.token.text.startsWith(QStringLiteral("--"));
+    }
+    return false;
+}
+
 }  // namespace ado::sql

@@ -55,4 +55,9 @@ QString stringLiteral(const QString& content);
 // The text of a bracketed or double-quoted name without its delimiters.
 QString nameContent(const QString& name);
 
+// Whether these nodes end with a "--" comment (perhaps inside a group left
+// open): a rewrite that trims them and writes anything after them must put
+// back a line break, or what it writes becomes part of the comment.
+bool endsInLineComment(const QList<Node>& nodes);
+
 }  // namespace ado::sql

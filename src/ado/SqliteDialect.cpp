@@ -139,7 +139,11 @@ public:
     QString literal(const Node& s, const Node* before, const Node* after) const;
 
 private:
-    QString argument(const QList<Node>& a) const { return level(a).trimmed(); }
+    // Without the blanks around it; a "--" comment at its end keeps its line
+    // break, since the call's comma or ")" comes next.
+    QString argument(const QList<Node>& a) const {
+        return level(a).trimmed() + (sql::endsInLineComment(a) ? QStringLiteral("\n") : QString());
+    }
     QList<QList<Node>> arguments(const QList<Node>& children) const;
     std::optional<QString> convert(const QList<QList<Node>>& args) const;
     QString charIndex(const QList<QList<Node>>& args) const;

@@ -131,6 +131,11 @@ public:
 private:
     std::optional<QString> llamada(const QString& nombre, const Node& grupo);
     QString argumento(const QList<Node>& arg) { return nivel(arg); }
+    // Without the blanks around it; a "--" comment at its end keeps its line
+    // break, since what the call writes after the argument would fall into it.
+    QString recortado(const QList<Node>& arg) {
+        return nivel(arg).trimmed() + (ado::sql::endsInLineComment(arg) ? QStringLiteral("\n") : QString());
+    }
     bool vistoWhere_ = false;
 };
 
@@ -200,8 +205,8 @@ std::optional<QString> Traductor::llamada(const QString& nombre, const Node& gru
         // CHARINDEX(what, where [, start]) is InStr(where, what [, start]).
         const auto args = argumentos(grupo.children);
         if (args.size() < 2) return std::nullopt;
-        QStringList partes = {argumento(args[1]).trimmed(), argumento(args[0]).trimmed()};
-        for (qsizetype a = 2; a < args.size(); ++a) partes << argumento(args[a]).trimmed();
+        QStringList partes = {recortado(args[1]), recortado(args[0])};
+        for (qsizetype a = 2; a < args.size(); ++a) partes << recortado(args[a]);
         return QStringLiteral("InStr(") + partes.join(QStringLiteral(", ")) + cierre;
     }
     if (f == u"CONVERT") {

@@ -59,6 +59,9 @@ TEST(PostgresDialect, RewritesText) {
         {"SELECT a + b, 1 + 2 FROM t", "SELECT a + b, 1 + 2 FROM t"},
         {"SELECT GETDATE()", "SELECT LOCALTIMESTAMP(3)"},
         {"SELECT CHARINDEX('a', b) FROM t", "SELECT STRPOS(LOWER(b) COLLATE \"default\", LOWER('a')) FROM t"},
+        // A comment ending an argument keeps its line break: what follows it is no part of it.
+        {"SELECT CHARINDEX('a' -- lo buscado\n, b) FROM t",
+         "SELECT STRPOS(LOWER(b) COLLATE \"default\", LOWER('a' -- lo buscado\n)) FROM t"},
         {"SELECT CONVERT(NVARCHAR, FECHA, 103) FROM t", "SELECT TO_CHAR(\"FECHA\", 'DD/MM/YYYY') FROM t"},
         {"SELECT CONVERT(NVARCHAR(5), FECHA, 103) FROM t", "SELECT LEFT(TO_CHAR(\"FECHA\", 'DD/MM/YYYY'), 5) FROM t"},
         {"SELECT CONVERT(NVARCHAR(20), CODIGO) FROM t", "SELECT CAST(\"CODIGO\" AS VARCHAR(20)) FROM t"},
@@ -85,6 +88,40 @@ TEST(PostgresDialect, RewritesText) {
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.sqlServer);
         EXPECT_EQ(ado::toPostgresDialect(QString::fromUtf8(c.sqlServer), catalogue), QString::fromUtf8(c.postgres));
+    }
+}
+
+// The grid's page by exclusion is read with OFFSET when its key is unique:
+// the server would otherwise look each row up in the list of every key
+// before it. Any doubt keeps the statement's own shape.
+TEST(PostgresDialect, ReadsTheGridsPageWithOffsetOnAUniqueKey) {
+    const ado::UniqueKeyCheck idDeClientes = [](const QString& table, const QString& column) {
+        return table.compare(u"clientes", Qt::CaseInsensitive) == 0 && column.compare(u"id", Qt::CaseInsensitive) == 0;
+    };
+    const TextCase cases[] = {
+        {"SELECT TOP 100 * FROM CLIENTES WHERE ID NOT IN (SELECT TOP 200 ID FROM CLIENTES ORDER BY NOMBRE) "
+         "ORDER BY NOMBRE",
+         "SELECT * FROM \"CLIENTES\" ORDER BY \"NOMBRE\", \"ID\" LIMIT 100 OFFSET 200"},
+        // As the grid writes it: inside its outer SELECT, the search first on the page and last in the sub-select.
+        {"SELECT [Nombre] FROM (SELECT TOP 10 * FROM CLIENTES WHERE ID NOT IN (SELECT TOP 30 ID FROM CLIENTES "
+         "WHERE FECHA > '31/12/2025' AND NOMBRE LIKE 'a%' Order by ID) AND NOMBRE LIKE 'a%' AND FECHA > '31/12/2025' "
+         "Order by ID) AS Paginacion Order by Paginacion.ID",
+         "SELECT \"NOMBRE\" FROM (SELECT * FROM \"CLIENTES\" WHERE \"FECHA\" > '2025-12-31' AND \"NOMBRE\" ILIKE 'a%' "
+         "COLLATE \"default\" ORDER BY \"ID\" LIMIT 10 OFFSET 30) AS \"Paginacion\" Order by \"Paginacion\".\"ID\""},
+        // Another key, other conditions on each side: as written.
+        {"SELECT TOP 5 * FROM CLIENTES WHERE NOMBRE NOT IN (SELECT TOP 5 NOMBRE FROM CLIENTES ORDER BY NOMBRE) "
+         "ORDER BY NOMBRE",
+         "SELECT * FROM \"CLIENTES\" WHERE \"NOMBRE\" NOT IN (SELECT \"NOMBRE\" FROM \"CLIENTES\" ORDER BY \"NOMBRE\" "
+         "LIMIT 5) ORDER BY \"NOMBRE\" LIMIT 5"},
+        {"SELECT TOP 5 * FROM CLIENTES WHERE ID NOT IN (SELECT TOP 5 ID FROM CLIENTES WHERE TIPO = 1 ORDER BY ID) "
+         "ORDER BY ID",
+         "SELECT * FROM \"CLIENTES\" WHERE \"ID\" NOT IN (SELECT \"ID\" FROM \"CLIENTES\" WHERE \"TIPO\" = 1 ORDER BY "
+         "\"ID\" LIMIT 5) ORDER BY \"ID\" LIMIT 5"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.sqlServer);
+        EXPECT_EQ(ado::toPostgresDialect(QString::fromUtf8(c.sqlServer), catalogue, idDeClientes).toStdString(),
+                  c.postgres);
     }
 }
 

@@ -130,23 +130,26 @@ TEST(SqliteDialect, ConvertKeepsWhatFollowsItsStyleOrLength) {
     }
 }
 
+// The first column of the first row of a statement rewritten and run on `db`.
+long long firstValue(sqlite3* db, const QString& sqlServer) {
+    const QByteArray sql = ado::toSqliteDialect(sqlServer).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    long long v = -99;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    else
+        ADD_FAILURE() << sql.constData() << ": " << sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    return v;
+}
+
 // CHARINDEX with a start position, as SQL Server counts; nested calls keep the
 // statement about as long as written (a start other than a number or a name
 // is written once).
 TEST(SqliteDialect, CharIndexFromAStartPosition) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    const auto value = [db](const QString& sqlServer) {
-        const QByteArray sql = ado::toSqliteDialect(sqlServer).toUtf8();
-        sqlite3_stmt* st = nullptr;
-        long long v = -99;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            v = sqlite3_column_int64(st, 0);
-        else
-            ADD_FAILURE() << sql.constData() << ": " << sqlite3_errmsg(db);
-        sqlite3_finalize(st);
-        return v;
-    };
+    const auto value = [db](const QString& sqlServer) { return firstValue(db, sqlServer); };
     EXPECT_EQ(value("SELECT CHARINDEX('o', 'hola mundo', 3)"), 10);
     EXPECT_EQ(value("SELECT CHARINDEX('o', 'hola mundo', 2)"), 2);
     EXPECT_EQ(value("SELECT CHARINDEX('o', 'hola mundo', -4)"), 2);
@@ -161,6 +164,26 @@ TEST(SqliteDialect, CharIndexFromAStartPosition) {
         }
     }
     EXPECT_LT(ado::toSqliteDialect("SELECT " + nested).size(), 8 * nested.size());
+    sqlite3_close(db);
+}
+
+// A "--" comment that ends an argument ends at its line break: the rest of the
+// call, moved after the argument, must not fall into the comment.
+TEST(SqliteDialect, AnArgumentEndingInACommentKeepsItsLineBreak) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const struct {
+        const char* sqlServer;
+        long long value;
+    } cases[] = {
+        {"SELECT CHARINDEX('o' -- lo buscado\n, 'hola mundo' -- donde\n)", 2},
+        {"SELECT CHARINDEX('o', 'hola mundo' -- donde\n, 3 -- desde\n)", 10},
+        {"SELECT CHARINDEX('o', 'hola mundo', LEN('abc') -- desde\n)", 10},
+        {"SELECT CONVERT(INT, '42' -- el texto\n)", 42},
+    };
+    for (const auto& c : cases) EXPECT_EQ(firstValue(db, QString::fromUtf8(c.sqlServer)), c.value) << c.sqlServer;
+    EXPECT_EQ(ado::toSqliteDialect("SELECT CHARINDEX('a', X -- donde\n) FROM T").toStdString(),
+              "SELECT INSTR(X -- donde\n, 'a') FROM T");
     sqlite3_close(db);
 }
 

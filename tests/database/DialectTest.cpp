@@ -194,6 +194,9 @@ TEST_F(DiccionarioOracle, FuncionesConOtrosArgumentosEnOracle) {
         // CHARINDEX(what, where) is InStr(where, what).
         {"SELECT Charindex('a', X) FROM T", "SELECT InStr(X, 'a') FROM T"},
         {"SELECT CHARINDEX('-', CODIGO, 3) FROM T", "SELECT InStr(CODIGO, '-', 3) FROM T"},
+        // A comment ending an argument keeps its line break: the other argument is no part of it.
+        {"SELECT CHARINDEX('a', X -- donde\n) FROM T", "SELECT InStr(X -- donde\n, 'a') FROM T"},
+        {"SELECT CHARINDEX('a' -- lo buscado\n, X) FROM T", "SELECT InStr(X, 'a' -- lo buscado\n) FROM T"},
         {"SELECT * FROM T WHERE CONVERT(NVARCHAR(4000),F) LIKE '%A%'", "SELECT * FROM T WHERE TO_CHAR(F) LIKE '%A%'"},
         {"SELECT CONVERT(DATETIME, X) FROM T", "SELECT CONVERT(DATETIME, X) FROM T"},
         {"SELECT * FROM T WHERE A <> '' AND B != ''", "SELECT * FROM T WHERE A  IS NOT NULL  AND B  IS NOT NULL "},
