@@ -262,6 +262,7 @@ void KvDbGridWidget::construirFiltros() {
     QAction* buscar = toolbar1_->findChild<QAction*>(QStringLiteral("BUSCAR"));
     buscar->setMenu(menuBuscar_);
     if (auto* b = qobject_cast<QToolButton*>(toolbar1_->widgetForAction(buscar))) b->setPopupMode(QToolButton::MenuButtonPopup);
+    atajosDelTeclado();
 
     // Every button of the bar stays on it: folded into a "»" menu on a
     // narrow screen, search and export would be hidden from the operator.
@@ -275,6 +276,30 @@ void KvDbGridWidget::construirFiltros() {
     fila->addWidget(label1);
     fila->addWidget(cboRegistros_);
     fila->addWidget(toolbar1_);
+}
+
+// The bars' buttons take no focus: an operator working from the keyboard
+// reaches the search box and the export through these keys, from anywhere in
+// the window that holds the grid.
+void KvDbGridWidget::atajosDelTeclado() {
+    const auto atajo = [this](QAction* a, const QKeySequence& teclas) {
+        a->setShortcut(teclas);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    };
+    auto* irABuscar = new QAction(this);
+    irABuscar->setObjectName(QStringLiteral("IrABuscar"));
+    atajo(irABuscar, QKeySequence::Find);
+    connect(irABuscar, &QAction::triggered, this, [this] {
+        txtBuscar_->setFocus(Qt::ShortcutFocusReason);
+        txtBuscar_->selectAll();
+    });
+    txtBuscar_->setToolTip(QStringLiteral("Texto a buscar; Intro busca (%1)")
+                               .arg(irABuscar->shortcut().toString(QKeySequence::NativeText)));
+    QAction* excel = toolbar1_->findChild<QAction*>(QStringLiteral("Excel"));
+    // Ctrl+E belongs to the edit boxes here (end of line).
+    atajo(excel, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    excel->setToolTip(excel->toolTip() + QStringLiteral(" (%1)").arg(excel->shortcut().toString(QKeySequence::NativeText)));
 }
 
 void KvDbGridWidget::construirEstado() {

@@ -51,6 +51,7 @@ private:
     void construirGrilla();
     void construirComandos();
     void construirFiltros();
+    void atajosDelTeclado();
     void construirEstado();
     void conectarLogica();
     void conectarAcciones();

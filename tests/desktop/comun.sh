@@ -33,6 +33,7 @@ falla() {
     echo "FALLA: $*" >&2
     if [ -n "${DISPLAY:-}" ]; then
         echo "Ventana activa: $(xdotool getactivewindow getwindowname 2>&1)" >&2
+        echo "Foco del teclado: $(xdotool getwindowfocus 2>&1) $(xdotool getwindowfocus getwindowname 2>&1)" >&2
         echo "Ventanas visibles:" >&2
         xdotool search --onlyvisible --name . 2>/dev/null | while read -r id; do
             echo "  $id $(xdotool getwindowname "$id" 2>/dev/null)" >&2

@@ -6,6 +6,7 @@
 #include "grid/KvDbGridWidget.h"
 #include "suitelib/Text.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -144,6 +145,28 @@ TEST_F(GrillaWidget, ShowsCellAndHeaderColours) {
     EXPECT_EQ(modelo()->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color(), QColor(238, 214, 238));
     EXPECT_EQ(celda(0, 1), "TABLA_250");
     EXPECT_EQ(hijo<QLabel>("Panel1")->text(), " Orden:  Order by [Tabla] Desc ");
+}
+
+TEST_F(GrillaWidget, KeysReachTheSearchBoxAndTheExportFromAnywhereInTheWindow) {
+    cargar(detalle());
+    auto* irABuscar = widget->findChild<QAction*>("IrABuscar");
+    auto* excel = widget->findChild<QAction*>("Excel");
+    ASSERT_TRUE(irABuscar && excel);
+    // The bars' buttons take no focus: these keys are the keyboard's way there.
+    for (QAction* a : {irABuscar, excel}) {
+        EXPECT_TRUE(widget->actions().contains(a)) << a->objectName().toStdString();
+        EXPECT_EQ(a->shortcutContext(), Qt::WindowShortcut);
+    }
+    EXPECT_EQ(irABuscar->shortcut(), QKeySequence(QKeySequence::Find));
+    // Not Ctrl+E: the edit boxes take it as "end of line".
+    EXPECT_EQ(excel->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    EXPECT_TRUE(excel->toolTip().startsWith("Exportar a Excel ("));
+
+    auto* buscar = hijo<QLineEdit>("txtBuscar");
+    buscar->setText("TABLA");
+    irABuscar->trigger();
+    EXPECT_EQ(widget->window()->focusWidget(), buscar);
+    EXPECT_EQ(buscar->selectedText(), "TABLA");  // typing replaces the last search
 }
 
 TEST_F(GrillaWidget, NavigationReachesTheLogic) {
