@@ -440,6 +440,8 @@ public:
 
 private:
     void put(const QString& text, bool significant = true) {
+        // Two tokens brought together stay two: [a][b] as "a" "b", N'a'N'b' as 'a' 'b'.
+        if (!text.isEmpty() && !out_.isEmpty() && sql::runTogether(out_.back(), text[0])) out_ += u' ';
         out_ += text;
         if (significant) significantEnd_ = out_.size();
     }

@@ -139,6 +139,10 @@ QString nameContent(const QString& name) {
     return undouble(name, u'"');
 }
 
+bool runTogether(QChar left, QChar right) {
+    return (isWordChar(left) && isWordChar(right)) || ((right == u'"' || right == u'\'') && left == right);
+}
+
 bool endsInLineComment(const QList<Node>& nodes) {
     for (qsizetype i = nodes.size() - 1; i >= 0; --i) {
         const Node& n = nodes[i];

@@ -55,6 +55,12 @@ QString stringLiteral(const QString& content);
 // The text of a bracketed or double-quoted name without its delimiters.
 QString nameContent(const QString& name);
 
+// Whether a token ending in `left` written right before one starting with
+// `right` would be read with it as one: two words (or a number and a word),
+// two texts ('a''b' is one text) or two quoted names ("a""b" is one name).
+// A rewrite that brings two tokens together puts a blank between them then.
+bool runTogether(QChar left, QChar right);
+
 // Whether these nodes end with a "--" comment (perhaps inside a group left
 // open): a rewrite that trims them and writes anything after them must put
 // back a line break, or what it writes becomes part of the comment.

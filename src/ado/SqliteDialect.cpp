@@ -23,8 +23,6 @@ qsizetype nextSignificant(const QList<Node>& n, qsizetype i) {
 
 bool isNameToken(const Node& n) { return n.is(Kind::Word) || n.is(Kind::Name); }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
-
 // SQL Server reads a two-digit year as 1950-2049.
 int fullYear(const QString& digits) {
     const int y = digits.toInt();
@@ -286,22 +284,18 @@ public:
     QString run();
 
 private:
-    // Two tokens the rewrite brings together stay two: a word after a word
-    // ('x' COLLATE NOCASE before the AND of 'x'AND, [a]DESC, LIMIT 10 before
-    // a SELECT), a quoted token after one of the same quotes ([a][b] as
-    // "a""b", N'a'N'b' as 'a''b').
-    static bool apart(QChar left, QChar right) {
-        return (isWordChar(left) && isWordChar(right)) || ((right == u'"' || right == u'\'') && left == right);
-    }
+    // Two tokens the rewrite brings together stay two: 'x' COLLATE NOCASE
+    // before the AND of 'x'AND, [a]DESC, LIMIT 10 before a SELECT, [a][b]
+    // as "a" "b", N'a'N'b' as 'a' 'b'.
     void put(const QString& text, bool significant = true) {
-        if (!text.isEmpty() && !out_.isEmpty() && apart(out_.back(), text[0])) out_ += u' ';
+        if (!text.isEmpty() && !out_.isEmpty() && sql::runTogether(out_.back(), text[0])) out_ += u' ';
         out_ += text;
         if (significant) significantEnd_ = out_.size();
     }
     void insertAt(qsizetype pos, QString text) {
         if (text.isEmpty()) return;
-        if (pos < out_.size() && apart(text.back(), out_[pos])) text += u' ';
-        if (pos > 0 && apart(out_[pos - 1], text[0])) text.prepend(u' ');
+        if (pos < out_.size() && sql::runTogether(text.back(), out_[pos])) text += u' ';
+        if (pos > 0 && sql::runTogether(out_[pos - 1], text[0])) text.prepend(u' ');
         out_.insert(pos, text);
         if (pos <= significantEnd_) significantEnd_ += text.size();
     }

@@ -106,20 +106,12 @@ Conversion conversionDe(const QList<Node>& tipo) {
     return Conversion::Ninguna;
 }
 
-bool letraDePalabra(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#') ||
-           c == QLatin1Char('@');
-}
-
 // Appends `pieza`, with a blank where it would otherwise run into the word
 // or quoted name before it: BETWEEN'01/01/2025' must not become
 // BETWEENTO_DATE(...), nor [a][b] (a column and its alias) the one name ab,
 // nor [a b][c d] the one name "a b""c d".
 void juntar(QString& out, const QString& pieza) {
-    if (!out.isEmpty() && !pieza.isEmpty() &&
-        ((letraDePalabra(out.back()) && letraDePalabra(pieza.front())) ||
-         (out.back() == QLatin1Char('"') && pieza.front() == QLatin1Char('"'))))
-        out += QLatin1Char(' ');
+    if (!out.isEmpty() && !pieza.isEmpty() && ado::sql::runTogether(out.back(), pieza.front())) out += QLatin1Char(' ');
     out += pieza;
 }
 

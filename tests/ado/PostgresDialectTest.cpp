@@ -59,6 +59,8 @@ TEST(PostgresDialect, RewritesText) {
         {"SELECT a + b, 1 + 2 FROM t", "SELECT a + b, 1 + 2 FROM t"},
         {"SELECT GETDATE()", "SELECT LOCALTIMESTAMP(3)"},
         {"SELECT CHARINDEX('a', b) FROM t", "SELECT STRPOS(LOWER(b) COLLATE \"default\", LOWER('a')) FROM t"},
+        // A name or text right after another stays apart (SQL Server reads the second as an alias).
+        {"SELECT [id][Codigo], N'a'N'b' FROM t", "SELECT \"ID\" \"CODIGO\", 'a' 'b' FROM t"},
         // A comment ending an argument keeps its line break: what follows it is no part of it.
         {"SELECT CHARINDEX('a' -- lo buscado\n, b) FROM t",
          "SELECT STRPOS(LOWER(b) COLLATE \"default\", LOWER('a' -- lo buscado\n)) FROM t"},
