@@ -363,9 +363,9 @@ void Connection::ExecuteWithParameters(const QString& text, const QVariantList& 
 }
 
 QString Connection::postgresText(const QString& text) {
-    return toPostgresDialect(text, [this](const QString& name, const QStringList& tables) {
-        return catalogueName(name, tables);
-    });
+    return toPostgresDialect(
+        text, [this](const QString& name, const QStringList& tables) { return catalogueName(name, tables); },
+        [this](const QString& table, const QString& column) { return postgresUniqueKey(table, column); });
 }
 
 QString Connection::batchPlan(const QString& text) {
@@ -482,6 +482,7 @@ QString Connection::catalogueName(const QString& name, const QStringList& tables
         d_->catalogueStale = false;
         d_->catalogueNames.clear();
         d_->catalogueColumns.clear();
+        d_->uniqueKeys.clear();
         detail::Fetched names;
         std::vector<Error> errors;
         // Tables and views of the user's own schemas, then their columns; a
@@ -509,6 +510,31 @@ QString Connection::catalogueName(const QString& name, const QStringList& tables
         if (columns != d_->catalogueColumns.cend() && columns->contains(key)) return columns->value(key);
     }
     return d_->catalogueNames.value(key);
+}
+
+// A unique index of that one column alone, whole (no condition, no
+// expression), in the column's own collation, on a column that holds no NULL:
+// then NOT IN and the order agree with it, whatever the column's type.
+bool Connection::postgresUniqueKey(const QString& table, const QString& column) {
+    const QString spelt = catalogueName(table, {});
+    const QString columnSpelt = catalogueName(column, {table});
+    if (spelt.isEmpty() || columnSpelt.isEmpty()) return false;
+    const QString key = spelt.toLower() + u'.' + columnSpelt.toLower();
+    const auto known = d_->uniqueKeys.constFind(key);
+    if (known != d_->uniqueKeys.cend()) return *known;
+    detail::Fetched found;
+    std::vector<Error> errors;
+    const QString query = QStringLiteral(
+        "SELECT 1 FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid JOIN pg_namespace s ON s.oid = "
+        "c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = i.indkey[0] WHERE i.indisunique "
+        "AND i.indisvalid AND i.indnkeyatts = 1 AND i.indexprs IS NULL AND i.indpred IS NULL AND a.attnotnull AND "
+        "i.indcollation[0] = a.attcollation AND s.nspname = ANY (current_schemas(false)) AND c.relname = ? AND "
+        "a.attname = ?");
+    const bool unique = detail::runStatement(d_->db(), engine_, true, query, found, errors, {spelt, columnSpelt}) &&
+                        !found.rows.empty();
+    // A failed look-up is not kept: the next page asks again.
+    if (errors.empty()) d_->uniqueKeys.insert(key, unique);
+    return unique;
 }
 
 void Connection::SetStatementCache(bool on) {

@@ -137,6 +137,8 @@ private:
     // PostgreSQL: the catalogue's spelling of a table or column name (any
     // case), a column of `tables` first; empty when unknown.
     QString catalogueName(const QString& name, const QStringList& tables);
+    // PostgreSQL: whether `column` is a unique key of `table` (see UniqueKeyCheck).
+    bool postgresUniqueKey(const QString& table, const QString& column);
 
     std::unique_ptr<Impl> d_;
     Errors errors_;

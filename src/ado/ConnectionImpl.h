@@ -28,6 +28,9 @@ struct Connection::Impl {
     QHash<QString, QString> catalogueNames;
     QHash<QString, QHash<QString, QString>> catalogueColumns;
     bool catalogueStale = true;
+    // PostgreSQL: the answers about unique keys, by "table.column" in lower
+    // case; forgotten with the names.
+    QHash<QString, bool> uniqueKeys;
     // PostgreSQL: the session's prepared statements of the batches, by the
     // statement text they were made from (prepared once, executed many times).
     QHash<QString, QString> batchPlans;

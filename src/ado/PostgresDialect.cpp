@@ -1,5 +1,6 @@
 #include "ado/PostgresDialect.h"
 
+#include "ado/OffsetPaging.h"
 #include "ado/SqlTokens.h"
 
 #include <QDate>
@@ -286,7 +287,8 @@ private:
 
 class Rewriter {
 public:
-    Rewriter(const NameLookup& catalogue, OwnNames own) : catalogue_(catalogue), own_(std::move(own)) {}
+    Rewriter(const NameLookup& catalogue, const UniqueKeyCheck& uniqueKey, OwnNames own)
+        : catalogue_(catalogue), uniqueKey_(uniqueKey), own_(std::move(own)) {}
     QString level(const QList<Node>& n, bool castArguments = false, bool columnList = false) const;
     QString group(const Node& g, bool castArguments = false, bool columnList = false) const {
         return u'(' + level(g.children, castArguments, columnList) + (g.closed ? QStringLiteral(")") : QString());
@@ -317,7 +319,10 @@ private:
     std::optional<QString> convert(const QList<QList<Node>>& args) const;
     QString charIndex(const QList<QList<Node>>& args) const;
 
+    std::optional<QString> offsetPage(const QList<Node>& n) const;
+
     const NameLookup& catalogue_;
+    const UniqueKeyCheck& uniqueKey_;
     OwnNames own_;
 };
 
@@ -716,17 +721,31 @@ void LevelWriter::takeTop(qsizetype j) {
     skip(top, rest - 1);
 }
 
+// The key is the order's last term: the order is total, so the pages split
+// the rows without overlap, as the excluded keys did.
+std::optional<QString> Rewriter::offsetPage(const QList<Node>& n) const {
+    if (!uniqueKey_) return std::nullopt;
+    const auto page = detail::offsetPage(n, uniqueKey_);
+    if (!page) return std::nullopt;
+    return LevelWriter(*this, page->select, false, false).run().trimmed() +
+           (page->ordered ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) +
+           LevelWriter(*this, {page->key}, false, false).run().trimmed() + QStringLiteral(" LIMIT ") + page->count +
+           QStringLiteral(" OFFSET ") + page->offset;
+}
+
 QString Rewriter::level(const QList<Node>& n, bool castArguments, bool columnList) const {
+    if (!castArguments && !columnList)
+        if (auto page = offsetPage(n)) return *page;
     return LevelWriter(*this, n, castArguments, columnList).run();
 }
 
 }  // namespace
 
-QString toPostgresDialect(const QString& sqlServerText, const NameLookup& catalogue) {
+QString toPostgresDialect(const QString& sqlServerText, const NameLookup& catalogue, const UniqueKeyCheck& uniqueKey) {
     const QList<Node> tree = sql::parse(sql::tokenize(sqlServerText));
     OwnNames own;
     own.collect(tree);
-    return Rewriter(catalogue, std::move(own)).level(tree);
+    return Rewriter(catalogue, uniqueKey, std::move(own)).level(tree);
 }
 
 QStringList postgresSessionSetup() {

@@ -16,6 +16,8 @@
 // =, <, ORDER BY, GROUP BY, DISTINCT and unique keys ignore letter case as SQL
 // Server's usual collation does; LIKE becomes ILIKE on the deterministic
 // collation, the only one PostgreSQL lets LIKE use.
+#include "ado/UniqueKey.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,7 +30,10 @@ namespace ado {
 // such name.
 using NameLookup = std::function<QString(const QString& name, const QStringList& tables)>;
 
-QString toPostgresDialect(const QString& sqlServerText, const NameLookup& catalogue = {});
+// With `uniqueKey`, the paged grid's page read by exclusion becomes LIMIT and
+// OFFSET on the same terms as in the SQLite rewrite (see toSqliteDialect).
+QString toPostgresDialect(const QString& sqlServerText, const NameLookup& catalogue = {},
+                          const UniqueKeyCheck& uniqueKey = {});
 
 // Name of the case-insensitive collation text columns are created with.
 inline constexpr const char* kPostgresTextCollation = "cendral_ci";

@@ -1,7 +1,7 @@
 #include "ado/SqliteDialect.h"
 
 #include "ado/SqlTokens.h"
-#include "ado/SqlitePaging.h"
+#include "ado/OffsetPaging.h"
 
 #include <QDate>
 #include <QHash>

@@ -2,14 +2,11 @@
 // Rewrites a statement written in the SQL Server dialect so that SQLite runs it
 // with SQL Server's meaning. Understands quotes, brackets and parentheses:
 // nothing inside a quoted literal or a bracketed name is rewritten.
+#include "ado/UniqueKey.h"
+
 #include <QString>
-#include <functional>
 
 namespace ado {
-
-// Whether `column` of `table` holds a distinct, non-null value on every row
-// (names without brackets or quotes).
-using UniqueKeyCheck = std::function<bool(const QString& table, const QString& column)>;
 
 // With `uniqueKey`, a page read by exclusion,
 //   SELECT TOP n * FROM T WHERE K NOT IN (SELECT TOP k K FROM T [WHERE c] [ORDER BY o]) [AND c] [ORDER BY o]

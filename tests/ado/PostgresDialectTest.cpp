@@ -93,6 +93,40 @@ TEST(PostgresDialect, RewritesText) {
     }
 }
 
+// The grid's page by exclusion is read with OFFSET when its key is unique:
+// the server would otherwise look each row up in the list of every key
+// before it. Any doubt keeps the statement's own shape.
+TEST(PostgresDialect, ReadsTheGridsPageWithOffsetOnAUniqueKey) {
+    const ado::UniqueKeyCheck idDeClientes = [](const QString& table, const QString& column) {
+        return table.compare(u"clientes", Qt::CaseInsensitive) == 0 && column.compare(u"id", Qt::CaseInsensitive) == 0;
+    };
+    const TextCase cases[] = {
+        {"SELECT TOP 100 * FROM CLIENTES WHERE ID NOT IN (SELECT TOP 200 ID FROM CLIENTES ORDER BY NOMBRE) "
+         "ORDER BY NOMBRE",
+         "SELECT * FROM \"CLIENTES\" ORDER BY \"NOMBRE\", \"ID\" LIMIT 100 OFFSET 200"},
+        // As the grid writes it: inside its outer SELECT, the search first on the page and last in the sub-select.
+        {"SELECT [Nombre] FROM (SELECT TOP 10 * FROM CLIENTES WHERE ID NOT IN (SELECT TOP 30 ID FROM CLIENTES "
+         "WHERE FECHA > '31/12/2025' AND NOMBRE LIKE 'a%' Order by ID) AND NOMBRE LIKE 'a%' AND FECHA > '31/12/2025' "
+         "Order by ID) AS Paginacion Order by Paginacion.ID",
+         "SELECT \"NOMBRE\" FROM (SELECT * FROM \"CLIENTES\" WHERE \"FECHA\" > '2025-12-31' AND \"NOMBRE\" ILIKE 'a%' "
+         "COLLATE \"default\" ORDER BY \"ID\" LIMIT 10 OFFSET 30) AS \"Paginacion\" Order by \"Paginacion\".\"ID\""},
+        // Another key, other conditions on each side: as written.
+        {"SELECT TOP 5 * FROM CLIENTES WHERE NOMBRE NOT IN (SELECT TOP 5 NOMBRE FROM CLIENTES ORDER BY NOMBRE) "
+         "ORDER BY NOMBRE",
+         "SELECT * FROM \"CLIENTES\" WHERE \"NOMBRE\" NOT IN (SELECT \"NOMBRE\" FROM \"CLIENTES\" ORDER BY \"NOMBRE\" "
+         "LIMIT 5) ORDER BY \"NOMBRE\" LIMIT 5"},
+        {"SELECT TOP 5 * FROM CLIENTES WHERE ID NOT IN (SELECT TOP 5 ID FROM CLIENTES WHERE TIPO = 1 ORDER BY ID) "
+         "ORDER BY ID",
+         "SELECT * FROM \"CLIENTES\" WHERE \"ID\" NOT IN (SELECT \"ID\" FROM \"CLIENTES\" WHERE \"TIPO\" = 1 ORDER BY "
+         "\"ID\" LIMIT 5) ORDER BY \"ID\" LIMIT 5"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.sqlServer);
+        EXPECT_EQ(ado::toPostgresDialect(QString::fromUtf8(c.sqlServer), catalogue, idDeClientes).toStdString(),
+                  c.postgres);
+    }
+}
+
 TEST(PostgresDialect, CreatesTablesWithTheirOwnSpellingAndTypes) {
     const TextCase cases[] = {
         {"CREATE TABLE Pedidos (Id INT IDENTITY(1,1) PRIMARY KEY, Nombre NVARCHAR(40) NOT NULL, "

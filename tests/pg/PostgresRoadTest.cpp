@@ -98,6 +98,37 @@ TEST_P(BothDrivers, TheGridsPagesReadTheRightRows) {
     EXPECT_EQ(column(*page, 0), (QStringList{QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM CLIENTES WHERE NOMBRE LIKE 'C%') AS T")),
               QStringLiteral("8"));
+
+    // A unique key is read with OFFSET, anything else by exclusion: the same
+    // rows either way. Codes alternate letter case, so an order that did not
+    // ignore it would put every "K" before every "k".
+    cnn.Execute(QStringLiteral("CREATE TABLE PAGINAS (ID INT PRIMARY KEY, CODIGO NVARCHAR(10) NOT NULL UNIQUE, "
+                               "GRUPO INT, ALTERNO INT UNIQUE)"));
+    for (int id = 1; id <= 10; ++id)
+        cnn.Execute(QStringLiteral("INSERT INTO PAGINAS VALUES (%1, '%2%3', %4, %5)")
+                        .arg(id)
+                        .arg(QChar(id % 2 ? u'K' : u'k'))
+                        .arg(11 - id, 2, 10, QLatin1Char('0'))
+                        .arg(id % 3)
+                        .arg(100 - id));
+    const struct {
+        const char* key;
+        const char* order;
+        const char* ids;
+    } pages[] = {
+        {"ID", "ID", "4,5,6"},
+        {"CODIGO", "CODIGO", "7,6,5"},
+        {"ALTERNO", "ALTERNO", "7,6,5"},  // unique but may hold NULL: by exclusion
+        {"ID", "GRUPO, ID", "1,4,7"},     // GRUPO 0: 3, 6, 9; then GRUPO 1: 1, 4, 7, 10
+    };
+    for (const auto& c : pages) {
+        SCOPED_TRACE(c.order);
+        auto rs = cnn.Execute(QStringLiteral("SELECT ID FROM (SELECT TOP 3 * FROM PAGINAS WHERE %1 NOT IN (SELECT TOP 3 "
+                                             "%1 FROM PAGINAS ORDER BY %2) ORDER BY %2) AS P ORDER BY %2")
+                                  .arg(QLatin1String(c.key), QLatin1String(c.order)));
+        ASSERT_NE(rs, nullptr);
+        EXPECT_EQ(column(*rs, 0).join(u','), QLatin1String(c.ids));
+    }
 }
 
 // Another session holds a row: a statement that wants it gives up at the

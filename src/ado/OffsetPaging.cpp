@@ -1,4 +1,4 @@
-#include "ado/SqlitePaging.h"
+#include "ado/OffsetPaging.h"
 
 #include <QSet>
 #include <QStringList>

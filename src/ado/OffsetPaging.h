@@ -3,13 +3,15 @@
 //   SELECT TOP n * FROM T WHERE K NOT IN (SELECT TOP k K FROM T [WHERE c] [ORDER BY o]) [AND c] [ORDER BY o]
 // SQLite runs that by building an index of all k keys for every page, so
 // the page far down a large table costs as much as reading the table several
-// times. When K is a unique key of T and the page's own conditions are the
+// times; PostgreSQL, once the k keys outgrow its work memory, looks each row
+// up in the whole list of them, and the last page of a million rows takes
+// minutes. When K is a unique key of T and the page's own conditions are the
 // excluded keys' conditions, the same rows are the n after the first k of
 //   SELECT * FROM T [WHERE c] ORDER BY [o,] K
 // (an order o that already ends with K, as the grid now writes it, gives up
-// that last term, so the key is written once). Private to the SQLite rewrite.
+// that last term, so the key is written once). Private to the dialect rewrites.
 #include "ado/SqlTokens.h"
-#include "ado/SqliteDialect.h"
+#include "ado/UniqueKey.h"
 
 #include <optional>
 
