@@ -218,7 +218,8 @@ void KvDbGridWidget::construirFiltros() {
     txtBuscar_ = new QLineEdit(filtros_);
     txtBuscar_->setObjectName(QStringLiteral("txtBuscar"));
     txtBuscar_->setClearButtonEnabled(true);
-    txtBuscar_->setMinimumWidth(txtBuscar_->fontMetrics().horizontalAdvance(QLatin1Char('X')) * 10);
+    // Room for a code or a word; the bar must still fit a narrow window.
+    txtBuscar_->setMinimumWidth(txtBuscar_->fontMetrics().horizontalAdvance(QLatin1Char('X')) * 6);
 
     auto* label1 = new QLabel(QStringLiteral("Registros:"), filtros_);
     label1->setObjectName(QStringLiteral("Label1"));

@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 constexpr int kIndiceCarga = Qt::UserRole;  // an item's index in load order
@@ -71,6 +72,7 @@ FrmControlCendral::FrmControlCendral(Sesion& sesion, QWidget* parent) : QWidget(
     lista_->header()->setStretchLastSection(false);
 
     auto* detalle = new QGroupBox(QStringLiteral("Detalle"), this);
+    detalle_ = detalle;
     lugarGrilla_ = new QWidget(detalle);
     lugarGrilla_->setObjectName(QStringLiteral("KvDbGrid1"));
     auto* capaGrilla = new QVBoxLayout(lugarGrilla_);
@@ -202,19 +204,26 @@ void FrmControlCendral::colocarEnPantalla() {
     // screen the status line at the bottom must still show. The window is
     // placed, not left to the window manager, which would put it below the
     // top edge and push that line off the screen.
-    const QSize marcoGestor(16, 48);
     const QScreen* pantalla = screen();
     if (!pantalla) {
         resize(tamano);
         return;
     }
+    // The window manager draws them in the screen's own pixels: under a
+    // scale factor they take fewer of the window's.
+    const qreal escala = std::max<qreal>(1, pantalla->devicePixelRatio());
+    const QSize marcoGestor(qCeil(16 / escala), qCeil(48 / escala));
     const QRect disponible = pantalla->availableGeometry();
     // On a short screen (a large scale factor) the detail needs every line:
-    // the toolbar keeps its icons and tells its buttons' names in tooltips.
+    // the toolbar keeps its icons and tells its buttons' names in tooltips,
+    // the date's frame and the detail's box give up their margins.
     if (disponible.height() < 600) {
         herrabar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
         herrabar_->setIconSize(QSize(16, 16));
         layout()->setSpacing(2);
+        marco_->layout()->setContentsMargins(4, 1, 4, 1);
+        detalle_->setFlat(true);
+        detalle_->layout()->setContentsMargins(0, 0, 0, 0);
     }
     tamano = tamano.boundedTo(disponible.size() - marcoGestor);
     resize(tamano);

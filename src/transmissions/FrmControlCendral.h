@@ -15,6 +15,7 @@ class QPushButton;
 class QTreeWidget;
 class QFrame;
 class QSplitter;
+class QGroupBox;
 class QStatusBar;
 
 class FrmControlCendral : public QWidget {
@@ -63,6 +64,7 @@ private:
     QTreeWidget* lista_ = nullptr;
     QWidget* lugarGrilla_ = nullptr;
     QSplitter* division_ = nullptr;
+    QGroupBox* detalle_ = nullptr;
     KvDbGridWidget* grilla_ = nullptr;
     QStatusBar* estado_ = nullptr;
     bool rellenando_ = false;
