@@ -1,5 +1,6 @@
 #include "transmissions/AnulacionUbicacion.h"
 
+#include "ado/AdoError.h"
 #include "database/DB_Dll.h"
 #include "suitelib/Text.h"
 #include "transmissions/CamposClave.h"
@@ -98,6 +99,24 @@ QString UbicacionRegistros::lectura() {
     lectura_ = Lectura::FilaYClave;
     return fila + QStringLiteral(", CASE WHEN ") + nombres.join(QStringLiteral(" IS NULL AND ")) +
            QStringLiteral(" IS NULL THEN 0 ELSE 1 END AS ") + kColumnaClave + desde;
+}
+
+bool UbicacionRegistros::leerClaves(ado::Recordset& rs) {
+    // Oracle's statements pass its own dictionary first: read there as always.
+    if (!db_.hasConnection()) return false;
+    const ado::Engine motor = db_.gCnn().engine();
+    if (motor != ado::Engine::Postgres && motor != ado::Engine::SqlServer) return false;
+    if (CamposClave(tabla_)[0].isEmpty()) return false;
+    lectura_ = Lectura::Todo;
+    const QString sql = QStringLiteral("SELECT ") + nombresClave({}).join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM @Admin_") + tabla_ + QStringLiteral(" WHERE TRANSMISION = ") + numero_;
+    try {
+        rs.Open(db_.SS_TSinonimos(sql), &db_.gCnn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+        return rs.State() != ado::adStateClosed;
+    } catch (const ado::AdoError&) {
+        db_.gCnn().GetErrors().Clear();
+        return false;
+    }
 }
 
 QString UbicacionRegistros::prepararClaves(const ado::Recordset& rs) {

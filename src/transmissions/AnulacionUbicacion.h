@@ -32,6 +32,12 @@ public:
     // doubt (the key columns' types are asked of the engine first);
     // elsewhere every column.
     QString lectura();
+    // On SQL Server or PostgreSQL, the read of the catalogue's key columns alone into `rs`:
+    // a record's other columns cross the network for nothing. False, with
+    // `rs` closed and nothing told, when the table is read by lectura()
+    // instead (SQLite, a table the catalogue names no key of, a key column
+    // the table lacks: that read says which).
+    bool leerClaves(ado::Recordset& rs);
     // Finds the key columns in the read `rs`; the name of a key the table
     // lacks, or empty when it has them all.
     QString prepararClaves(const ado::Recordset& rs);

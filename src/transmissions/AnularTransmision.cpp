@@ -213,7 +213,7 @@ bool Anulacion::registros(Cuenta& c) {
     }
     ado::Recordset rs;
     db_.gCnn().GetErrors().Clear();
-    db_.AbrirRecordset(ubicacion.lectura(), rs);
+    if (!ubicacion.leerClaves(rs)) db_.AbrirRecordset(ubicacion.lectura(), rs);
     if (rs.State() == ado::adStateClosed) {
         const std::optional<ado::Error> e = ultimoError();
         // A table the database does not have holds no record to reset.
