@@ -113,9 +113,11 @@ ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, co
     ResultadoEliminacion r;
     bool confirmado = false;
 
+    emit control.cursorEspera();
+    // The pointer comes back whichever way this ends, an exception included.
+    const AlSalir puntero([&] { emit control.cursorNormal(); });
     suite::runSteps(
         {
-            [&] { emit control.cursorEspera(); },
             [&] {
                 const ItemLista& item = seleccionado(control);
                 const TipoIntercambio& clase = tipoPorEtiqueta(item.tipo());
@@ -180,8 +182,6 @@ ResultadoEliminacion EliminarIntercambioSeleccionado(ControlCendral& control, co
         sesion.ui().messageBox(QStringLiteral("No se pudo anotar la eliminación en ") +
                                    auditoria::ruta(sesion.carpetaPrograma) + QStringLiteral("."),
                                suite::vbOKOnly + suite::vbExclamation, QStringLiteral("Aviso al Operador"));
-    // The pointer comes back whichever way the steps ended.
-    emit control.cursorNormal();
     return r;
 }
 

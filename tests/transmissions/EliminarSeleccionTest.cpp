@@ -251,6 +251,45 @@ TEST_F(Eliminar, GrabarAfterAFailedReceptionDeletionLeavesTheWindowAsItIs) {
     EXPECT_EQ(control->items().size(), 5u);
 }
 
+// The wait pointer is put back once for each time it was asked for, however
+// the deletion ends.
+TEST_F(Eliminar, TheWaitPointerComesBackOnEveryWayOut) {
+    int espera = 0, normal = 0;
+    QObject::connect(control.get(), &ControlCendral::cursorEspera, [&] { ++espera; });
+    QObject::connect(control.get(), &ControlCendral::cursorNormal, [&] { ++normal; });
+    const struct {
+        const char* caso;
+        const char* etiqueta;
+        std::deque<int> respuestas;
+        bool fallaRecepcion;
+        bool fallaVentana;
+    } casos[] = {
+        {"answered No", "Transmisión", {suite::vbNo}, false, false},
+        {"reception deletion refused", "Recepción", {suite::vbYes, suite::vbOK}, true, false},
+        {"an error, then Abort", "Transmisión", {suite::vbYes, suite::vbAbort}, false, true},
+        {"annulled", "Transmisión", {suite::vbYes, suite::vbOK, suite::vbOK}, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        cnn->fallar = [&](const QString& sql) -> std::optional<ado::Error> {
+            if (c.fallaRecepcion && sql.startsWith("DELETE MV_ASIENTOS"))
+                return ado::Error{"40001", ado::hrUnspecified, "bloqueada", 1205, {}};
+            return std::nullopt;
+        };
+        ui.onProcessEvents = [&] {
+            if (c.fallaVentana) throw std::runtime_error("la ventana ya no existe");
+        };
+        elegir(QString::fromUtf8(c.etiqueta), "7");
+        ui.messageAnswers = c.respuestas;
+        const int antes = espera;
+        EliminarIntercambioSeleccionado(*control);
+        EXPECT_EQ(espera, antes + 1);
+        EXPECT_EQ(normal, espera);
+    }
+    ui.onProcessEvents = nullptr;
+    cnn->fallar = nullptr;
+}
+
 TEST_F(Eliminar, NothingSelectedIsReportedAndSetsTheFailedFlag) {
     control->Seleccionar(-1);
     ui.messageAnswers = {suite::vbAbort};
