@@ -8,6 +8,7 @@
 #include "ado/ErrorMapping.h"
 #include "ado/SchemaRowsets.h"
 
+#include <QSet>
 #include <QSqlDriver>
 
 namespace ado {
@@ -91,6 +92,19 @@ std::unique_ptr<Recordset> Connection::OpenSchema(int schema, const QStringList&
                 errors.push_back(e);
             }
             throw fail(errors);
+        }
+        if (engine_ == Engine::Postgres && schema == adSchemaColumns) {
+            // The driver's columns include those of indexes, sequences and the
+            // server's own catalogue: only the columns of the tables and views
+            // the tables rowset lists stay.
+            detail::Rows tablas;
+            if (detail::odbcTablesRowset(hdbc, named.mid(0, 3), tablas, diags)) {
+                QSet<QString> listadas;
+                for (const auto& t : tablas) listadas.insert(t[1].toString() + u'.' + t[2].toString());
+                std::erase_if(rows, [&](const auto& row) {
+                    return !listadas.contains(row[1].toString() + u'.' + row[2].toString());
+                });
+            }
         }
     }
     auto rs = std::make_unique<Recordset>();

@@ -216,20 +216,62 @@ TEST_P(BothDrivers, FieldTypesAndSizesOfTheServersColumns) {
 namespace adotest {
 namespace {
 
-// The schema rowsets list the server's own tables and columns as created.
+// The schema rowsets list the server's own tables and views, not its
+// catalogue's, with their names as created, found in any case; the columns
+// with their order, nullability, ADO type and length.
 TEST_P(BothDrivers, SchemaRowsetsListTheTablesAndColumnsAsCreated) {
-    auto tablas = cnn.OpenSchema(ado::adSchemaTables, {QString(), QString(), QStringLiteral("clientes")});
+    cnn.Execute(QStringLiteral("CREATE TABLE Movimientos (NRO INT IDENTITY(1,1) PRIMARY KEY, CLIENTE INT)"));
+    cnn.Execute(QStringLiteral("CREATE VIEW V_CLIENTES AS SELECT ID, NOMBRE FROM CLIENTES"));
+    const auto nombres = [](ado::Recordset& rs, const char* campo) {
+        QStringList valores;
+        if (rs.RecordCount() == 0) return valores;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) valores << rs.Fields(QLatin1String(campo)).Value().toString();
+        return valores;
+    };
+    auto tablas = cnn.OpenSchema(ado::adSchemaTables);
     ASSERT_NE(tablas, nullptr);
-    ASSERT_EQ(tablas->RecordCount(), 1);
-    EXPECT_EQ(tablas->Fields(QStringLiteral("TABLE_NAME")).Value().toString(), QStringLiteral("CLIENTES"));
-    EXPECT_EQ(tablas->Fields(QStringLiteral("TABLE_TYPE")).Value().toString(), QStringLiteral("TABLE"));
-    auto columnas = cnn.OpenSchema(ado::adSchemaColumns, {QString(), QString(), QStringLiteral("CLIENTES")});
+    EXPECT_EQ(nombres(*tablas, "TABLE_NAME"),
+              (QStringList{QStringLiteral("CLIENTES"), QStringLiteral("Movimientos"), QStringLiteral("V_CLIENTES")}));
+    EXPECT_EQ(nombres(*tablas, "TABLE_TYPE"),
+              (QStringList{QStringLiteral("TABLE"), QStringLiteral("TABLE"), QStringLiteral("VIEW")}));
+    auto una = cnn.OpenSchema(ado::adSchemaTables, {QString(), QString(), QStringLiteral("movimientos")});
+    EXPECT_EQ(nombres(*una, "TABLE_NAME"), QStringList{QStringLiteral("Movimientos")});
+    auto vistas = cnn.OpenSchema(ado::adSchemaTables, {QString(), QString(), QString(), QStringLiteral("VIEW")});
+    EXPECT_EQ(nombres(*vistas, "TABLE_NAME"), QStringList{QStringLiteral("V_CLIENTES")});
+    EXPECT_EQ(cnn.OpenSchema(ado::adSchemaTables, {QString(), QString(), QStringLiteral("NO_EXISTE")})->RecordCount(), 0);
+
+    auto columnas = cnn.OpenSchema(ado::adSchemaColumns, {QString(), QString(), QStringLiteral("clientes")});
     ASSERT_NE(columnas, nullptr);
-    QStringList nombres;
-    for (columnas->MoveFirst(); !columnas->Eof(); columnas->MoveNext())
-        nombres << columnas->Fields(QStringLiteral("COLUMN_NAME")).Value().toString();
-    EXPECT_EQ(nombres, (QStringList{QStringLiteral("ID"), QStringLiteral("NOMBRE"), QStringLiteral("CIUDAD"),
-                                    QStringLiteral("SALDO"), QStringLiteral("ALTA"), QStringLiteral("ULTIMA")}));
+    const struct {
+        const char* nombre;
+        bool nulo;
+        int tipo;
+        int largo;  // 0: NULL
+    } esperadas[] = {
+        {"ID", false, ado::adInteger, 0},       {"NOMBRE", false, ado::adVarWChar, 40},
+        {"CIUDAD", true, ado::adVarWChar, 30},  {"SALDO", true, ado::adNumeric, 0},
+        {"ALTA", true, ado::adDBTimeStamp, 0},  {"ULTIMA", true, ado::adDBTimeStamp, 0},
+    };
+    ASSERT_EQ(columnas->RecordCount(), static_cast<long>(std::size(esperadas)));
+    int orden = 1;
+    for (const auto& e : esperadas) {
+        SCOPED_TRACE(e.nombre);
+        EXPECT_EQ(columnas->Fields(QStringLiteral("TABLE_NAME")).Value().toString(), QStringLiteral("CLIENTES"));
+        EXPECT_EQ(columnas->Fields(QStringLiteral("COLUMN_NAME")).Value().toString(), QString::fromLatin1(e.nombre));
+        EXPECT_EQ(columnas->Fields(QStringLiteral("ORDINAL_POSITION")).Value().toInt(), orden++);
+        EXPECT_EQ(columnas->Fields(QStringLiteral("IS_NULLABLE")).Value(), QVariant(e.nulo));
+        EXPECT_EQ(columnas->Fields(QStringLiteral("DATA_TYPE")).Value().toInt(), e.tipo);
+        if (e.largo)
+            EXPECT_EQ(columnas->Fields(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).Value().toInt(), e.largo);
+        else
+            EXPECT_TRUE(columnas->Fields(QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).IsNull());
+        columnas->MoveNext();
+    }
+    auto una_columna = cnn.OpenSchema(ado::adSchemaColumns, {QString(), QString(), QStringLiteral("CLIENTES"),
+                                                             QStringLiteral("nombre")});
+    EXPECT_EQ(nombres(*una_columna, "COLUMN_NAME"), QStringList{QStringLiteral("NOMBRE")});
+    EXPECT_EQ(cnn.OpenSchema(ado::adSchemaColumns)->RecordCount(), 6 + 2 + 2);  // CLIENTES, Movimientos, V_CLIENTES
+    EXPECT_EQ(cnn.OpenSchema(ado::adSchemaColumns, {QString(), QString(), QStringLiteral("NO_EXISTE")})->RecordCount(), 0);
 }
 
 }  // namespace
