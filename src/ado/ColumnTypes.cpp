@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <initializer_list>
 #include <limits>
 
@@ -262,11 +263,13 @@ ColumnType odbcColumnType(int sqlType, const QString& typeName, long columnSize)
     case SQL_WCHAR: return make(adWChar, size);
     case SQL_VARCHAR: return make(adVarChar, size);
     case SQL_WVARCHAR: return make(adVarWChar, size);
-    case SQL_LONGVARCHAR: return make(adLongVarChar, size);
-    case SQL_WLONGVARCHAR: return make(adLongVarWChar, size);
+    // A long type holds any length: a size below the unbounded one is the
+    // driver's own buffer setting (PostgreSQL's MaxLongVarcharSize), not the column's.
+    case SQL_LONGVARCHAR: return make(adLongVarChar, std::max(size, kUnboundedSize));
+    case SQL_WLONGVARCHAR: return make(adLongVarWChar, std::max(size, kUnboundedSize));
     case SQL_BINARY: return make(adBinary, size);
     case SQL_VARBINARY: return make(adVarBinary, size);
-    case SQL_LONGVARBINARY: return make(adLongVarBinary, size);
+    case SQL_LONGVARBINARY: return make(adLongVarBinary, std::max(size, kUnboundedSize));
     default: return make(adVarWChar, size);
     }
 }

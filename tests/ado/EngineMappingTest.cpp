@@ -46,6 +46,9 @@ TEST(EngineMapping, OdbcSqlTypesBecomeAdoCodes) {
         {SQL_LONGVARCHAR, "text", 2147483647, ado::adLongVarChar, 2147483647},
         {SQL_WLONGVARCHAR, "ntext", 1073741823, ado::adLongVarWChar, 1073741823},
         {SQL_LONGVARBINARY, "image", 2147483647, ado::adLongVarBinary, 2147483647},
+        // PostgreSQL's driver gives its own buffer size for a long text.
+        {SQL_WLONGVARCHAR, "text", 8190, ado::adLongVarWChar, kUnboundedSize},
+        {SQL_LONGVARBINARY, "bytea", 8190, ado::adLongVarBinary, kUnboundedSize},
         {SQL_VARBINARY, "varbinary", 16, ado::adVarBinary, 16},
     };
     for (const OdbcTypeCase& c : cases) {

@@ -173,10 +173,11 @@ TEST_P(BothDrivers, FieldTypesAndSizesOfTheServersColumns) {
     cnn.Execute(QStringLiteral(
         "CREATE TABLE TIPOS (C_INT INT, C_BIGINT BIGINT, C_SMALLINT SMALLINT, C_TINYINT TINYINT, C_BIT BIT, "
         "C_FLOAT FLOAT, C_DECIMAL DECIMAL(18,2), C_MONEY MONEY, C_DATE DATE, C_DATETIME DATETIME, "
-        "C_CHAR CHAR(3), C_VARCHAR VARCHAR(40), C_NVARCHAR NVARCHAR(60))"));
+        "C_CHAR CHAR(3), C_VARCHAR VARCHAR(40), C_NVARCHAR NVARCHAR(60), C_REAL REAL, C_NUMERIC NUMERIC(10,4), "
+        "C_NCHAR NCHAR(5), C_TEXT TEXT, C_NTEXT NTEXT, C_VARCHAR_MAX NVARCHAR(MAX), C_IMAGE IMAGE)"));
     cnn.Execute(QStringLiteral(
         "INSERT INTO TIPOS VALUES (1, 2, 3, 4, 1, 2.5, 4.25, 6.75, '02/01/2024', '02/01/2024 03:04:05', 'abc', "
-        "'varchar', 'nvarchar')"));
+        "'varchar', 'nvarchar', 1.5, 5.125, 'abcde', 'text', 'ntext', 'max', NULL)"));
     const struct {
         const char* column;
         int type;
@@ -196,6 +197,13 @@ TEST_P(BothDrivers, FieldTypesAndSizesOfTheServersColumns) {
         {"C_CHAR", ado::adWChar, 3, QVariant(QStringLiteral("abc"))},
         {"C_VARCHAR", ado::adVarWChar, 40, QVariant(QStringLiteral("varchar"))},
         {"C_NVARCHAR", ado::adVarWChar, 60, QVariant(QStringLiteral("nvarchar"))},
+        {"C_REAL", ado::adSingle, 4, QVariant(1.5)},
+        {"C_NUMERIC", ado::adNumeric, 19, QVariant(5.125)},
+        {"C_NCHAR", ado::adWChar, 5, QVariant(QStringLiteral("abcde"))},
+        {"C_TEXT", ado::adLongVarWChar, 1073741823, QVariant(QStringLiteral("text"))},
+        {"C_NTEXT", ado::adLongVarWChar, 1073741823, QVariant(QStringLiteral("ntext"))},
+        {"C_VARCHAR_MAX", ado::adLongVarWChar, 1073741823, QVariant(QStringLiteral("max"))},
+        {"C_IMAGE", ado::adLongVarBinary, 1073741823, QVariant()},
     };
     auto rs = cnn.Execute(QStringLiteral("SELECT * FROM TIPOS"));
     ASSERT_NE(rs, nullptr);
@@ -208,6 +216,12 @@ TEST_P(BothDrivers, FieldTypesAndSizesOfTheServersColumns) {
         EXPECT_EQ(f.DefinedSize(), cases[i].size);
         EXPECT_EQ(f.Value(), cases[i].value);
     }
+    // A long text comes back whole, past the driver's own buffer size.
+    const QString largo(10000, u'x');
+    cnn.Execute(QStringLiteral("UPDATE TIPOS SET C_NTEXT = '%1'").arg(largo));
+    auto leido = cnn.Execute(QStringLiteral("SELECT C_NTEXT FROM TIPOS"));
+    ASSERT_NE(leido, nullptr);
+    EXPECT_EQ(leido->Fields(0).Value().toString().size(), largo.size());
 }
 
 }  // namespace
