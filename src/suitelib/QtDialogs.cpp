@@ -55,6 +55,17 @@ void ProgressWindow::setLines(const QString& line1, const QString& line2, const 
     }
 }
 
+// A window manager gives the keyboard to a window it has just mapped a moment
+// later; when a short job's window is hidden before that answer is read, the
+// toolkit takes the late answer for the hidden window and sends it every key
+// the operator types next, while the main window looks active. Without a
+// native window there is nothing for that answer to name. The next show()
+// makes a new one.
+void ProgressWindow::takeDown() {
+    hide();
+    destroy();
+}
+
 QString ProgressWindow::line(int i) const { return i >= 1 && i <= 3 ? lines_[i - 1]->text() : QString(); }
 
 void ProgressWindow::closeEvent(QCloseEvent* event) {

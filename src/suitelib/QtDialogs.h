@@ -22,6 +22,9 @@ public:
     bool stopRequested() const { return stopRequested_; }
     QString line(int i) const;  // 1..3, as shown (long texts are shortened)
     QPushButton* stopButton() const { return stop_; }
+    // Hides the window and gives up its native window, so that the window
+    // system cannot hand the keyboard to it once it is gone.
+    void takeDown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

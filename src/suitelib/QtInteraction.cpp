@@ -258,7 +258,7 @@ void QtInteraction::progressClose() {
 
 void QtInteraction::finishProgressClose() {
     progressClosing_ = false;
-    progress_->hide();
+    progress_->takeDown();
     // A parentless window that closes leaves the keyboard nowhere under
     // several window managers: the operator would have to click the main
     // window before typing again. The window worked in gets it back, unless a

@@ -92,13 +92,6 @@ exportar_y_comparar() {
     # The keys that follow are the window's once the export's progress is gone.
     esperar 15 no_hay_ventana "$TITULO_EXPORTACION" || falla "la ventana de progreso de la exportación no se cerró"
     esperar 10 activa_es "$principal" || falla "la ventana principal no recuperó el foco después de exportar"
-    # After the export's brief progress window the main window, active for
-    # the window manager, now and then takes no keys (not even its
-    # shortcuts) until it is activated again: away to another window and back,
-    # as an operator's Alt+Tab does.
-    activar "$otra"
-    activar "$principal"
-    sleep 1
     esperado=$(pagina_cli "$@")
     obtenido=$(ultimo_libro)
     [ -n "$esperado" ] || falla "cendral-cli grilla no dio $que"
@@ -132,9 +125,6 @@ asientos=$(con_1003 MV_ASIENTOS)
 stock=$(con_1003 V_MV_STOCK)
 [ "$asientos" -gt 100000 ] && [ "$stock" -gt 0 ] || falla "la transmisión 1003 tiene $asientos asientos y $stock de stock"
 
-xmessage -name otra -title "Otra ventana" "Otra ventana" >/dev/null 2>&1 &
-procesos+=($!)
-otra=$(esperar_ventana '^Otra ventana$' 15 "la otra ventana") || exit 1
 iniciar_programa
 esperar_principal
 
