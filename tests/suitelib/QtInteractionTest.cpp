@@ -154,9 +154,13 @@ TEST(QtProgress, ShowsLinesAndReportsTheStopButton) {
     ui.progressClose();
     QApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
+    // Gone with its native window: a late activation cannot name it.
+    EXPECT_EQ(window->windowHandle(), nullptr);
 
-    // A new job starts without the old request.
+    // A new job starts without the old request, in a window shown again.
     ui.progressOpen(QStringLiteral("Exportando a Excel"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_NE(window->windowHandle(), nullptr);
     EXPECT_FALSE(ui.progressUpdate(QStringLiteral("Exportando a Excel"), QStringLiteral("Espere Por Favor"),
                                    QStringLiteral("celda")));
     ui.progressClose();
