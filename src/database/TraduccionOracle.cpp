@@ -326,7 +326,8 @@ bool esPalabraReservada(const QString& nombre) {
 }  // namespace
 
 QString nombreOracle(const QString& nombre) {
-    static const QRegularExpression simple(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
+    // \z, not $: a name ending in a line break is no plain name.
+    static const QRegularExpression simple(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*\\z"));
     if (simple.match(nombre).hasMatch() && !esPalabraReservada(nombre)) return nombre;
     // A double quote inside is doubled: the name stays one name, which Oracle then refuses.
     return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');

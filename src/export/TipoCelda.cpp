@@ -10,7 +10,7 @@ constexpr int kCifrasExactas = 15;
 }
 
 std::optional<double> numeroDeTexto(const QString& texto) {
-    static const QRegularExpression numero(QStringLiteral(R"(^-?(0|[1-9][0-9]*)(\.[0-9]+)?$)"));
+    static const QRegularExpression numero(QStringLiteral(R"(^-?(0|[1-9][0-9]*)(\.[0-9]+)?\z)"));
     if (!numero.match(texto).hasMatch()) return std::nullopt;
     QString cifras = texto;
     cifras.remove(QLatin1Char('-')).remove(QLatin1Char('.'));
@@ -24,7 +24,7 @@ std::optional<double> numeroDeTexto(const QString& texto) {
 
 std::optional<Fecha> fechaDeTexto(const QString& texto) {
     static const QRegularExpression fecha(
-        QStringLiteral(R"(^([0-9]{2})/([0-9]{2})/([0-9]{4})(?: ([0-9]{2}):([0-9]{2}):([0-9]{2}))?$)"));
+        QStringLiteral(R"(^([0-9]{2})/([0-9]{2})/([0-9]{4})(?: ([0-9]{2}):([0-9]{2}):([0-9]{2}))?\z)"));
     const QRegularExpressionMatch m = fecha.match(texto);
     if (!m.hasMatch()) return std::nullopt;
     const QDate dia(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());

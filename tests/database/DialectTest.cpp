@@ -151,6 +151,8 @@ TEST_F(DiccionarioOracle, NombresEntreCorchetes) {
         {"SELECT * FROM T WHERE N LIKE '[abc]%'", "SELECT * FROM T WHERE N LIKE '[abc]%'"},
         {"SELECT \"Mixto\" FROM T", "SELECT \"Mixto\" FROM T"},
         {"SELECT [a\"b] FROM T", "SELECT \"a\"\"b\" FROM T"},  // one name still, which Oracle refuses
+        // A line break at the end of a name is part of it: not a plain name.
+        {"SELECT [Tabla\n] FROM T", "SELECT \"Tabla\n\" FROM T"},
         // What the rewrite writes never runs into the word beside it: a column and its alias stay two.
         {"SELECT [Codigo][Cuenta], [Nro]X, [Nro Asiento][Level] FROM T WHERE F BETWEEN'01/01/2025'AND'31/12/2025'",
          "SELECT Codigo Cuenta, Nro X, \"Nro Asiento\" \"Level\" FROM T WHERE F BETWEEN "

@@ -36,7 +36,7 @@ TEST(TipoCelda, ReadsNumbersAndDatesAsTheGridWritesThem) {
         EXPECT_DOUBLE_EQ(*n, valor) << texto.toStdString();
     }
     for (const char* texto : {"", "0012", "00", "+5", "1e3", "1.234,5", "1,5", ".5", "5.", "- 5", "12a",
-                              "1234567890123456", "12345678901234567890", "Verdadero", "02/03/2026"})
+                              "1234567890123456", "12345678901234567890", "Verdadero", "02/03/2026", "12\n"})
         EXPECT_FALSE(exportacion::numeroDeTexto(QString::fromUtf8(texto)).has_value()) << texto;
 
     const auto f = exportacion::fechaDeTexto("02/03/2026");
@@ -49,7 +49,7 @@ TEST(TipoCelda, ReadsNumbersAndDatesAsTheGridWritesThem) {
     EXPECT_EQ(fh->hora, QTime(23, 59, 58));
     EXPECT_TRUE(fh->conHora);
     for (const char* texto : {"31/02/2026", "2/3/2026", "2026-03-02", "02/03/26", "01/01/1899", "02/03/2026 25:00:00",
-                              "02/03/2026 10:30", "12:00:00", "02/03/2026x"})
+                              "02/03/2026 10:30", "12:00:00", "02/03/2026x", "02/03/2026\n"})
         EXPECT_FALSE(exportacion::fechaDeTexto(QString::fromUtf8(texto)).has_value()) << texto;
 
     // A column's type comes from all its texts; blanks do not count.
