@@ -7,7 +7,7 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 25
 #   FUZZ_MERGE=1 scripts/fuzz.sh 1800          also keeps the inputs that reach new code in fuzz/corpus/
-#   scripts/fuzz.sh --ci [SECONDS]             every target SECONDS (default 15) from a fixed seed, for CI
+#   scripts/fuzz.sh --ci [RUNS]                every target RUNS inputs (default 20000) from a fixed seed, for CI
 #
 # Each run by hand is appended to fuzz/ejecuciones.tsv (date, target, seconds
 # run, executions, coverage, seconds of processor time), which is kept with the sources so that the time
@@ -20,7 +20,9 @@ if [ "${1:-}" = --ci ]; then
   CI=1
   shift
 fi
-SECONDS_EACH=${1:-$([ $CI = 1 ] && echo 15 || echo 60)}
+# By hand: SECONDS a target. In CI: RUNS inputs a target (default 20000),
+# so that a pass is the same on a fast machine and a slow one.
+SECONDS_EACH=${1:-$([ $CI = 1 ] && echo 20000 || echo 60)}
 shift || true
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 ROOT=$PWD
@@ -50,6 +52,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
+# Qt's hashes start from a random seed, which would change the order of
+# what the targets do, and so what a fixed seed finds.
+[ $CI = 1 ] && export QT_HASH_SEED=0
 failed=()
 TIMEFORMAT=%0U
 for t in "${TARGETS[@]}"; do
@@ -58,17 +63,23 @@ for t in "${TARGETS[@]}"; do
   mkdir -p "$WORK/$t/nuevo" "$WORK/$t/hallazgos"
   maxlen=4096
   [ "$t" = mascaras ] && maxlen=12100  # ten whole records and a torn one
-  opts=(-max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -max_len=$maxlen
+  opts=(-timeout=10 -rss_limit_mb=2048 -max_len=$maxlen
         -print_final_stats=1 -artifact_prefix="$WORK/$t/hallazgos/")
-  # The same mutations on every CI pass: a finding there is one the stored
-  # corpus leads to, not the luck of the day.
-  [ $CI = 1 ] && opts+=(-seed=1)
+  # The same inputs on every CI pass, whatever the machine's speed: a
+  # finding there is one the stored corpus leads to, not the luck of the
+  # day, and it shows again on any machine. The time limit only guards
+  # against a target gone slow.
+  if [ $CI = 1 ]; then
+    opts+=(-seed=1 -runs="$SECONDS_EACH" -max_total_time=300)
+  else
+    opts+=(-max_total_time="$SECONDS_EACH")
+  fi
   case "$t" in
     sql_tokens | sqlite_dialect | oracle_dicc | guion_oracle | consulta_paginada) opts+=(-dict=fuzz/sql.dict) ;;
   esac
   dirs=("$WORK/$t/nuevo" "$corpus")
   [ -d "fuzz/regresiones/$t" ] && dirs+=("fuzz/regresiones/$t")
-  echo "== $t: ${SECONDS_EACH}s"
+  echo "== $t: $SECONDS_EACH $([ $CI = 1 ] && echo entradas || echo s)"
   start=$(date +%s)
   # The processor time is kept beside the wall time: on a shared machine
   # a run may be given much less than the seconds it lasted.
