@@ -54,6 +54,8 @@ FrmAcceso::FrmAcceso(QWidget* parent) : QDialog(parent) {
     bcBuscar->setObjectName(QStringLiteral("bcBuscar"));
     bcBuscar->setToolTip(QStringLiteral("Buscar el archivo de base de datos"));
     bcBuscar->setAutoDefault(false);
+    // As narrow as its text allows: the room is the path's.
+    bcBuscar->setFixedWidth(bcBuscar->fontMetrics().horizontalAdvance(bcBuscar->text()) * 3);
     Label2->setBuddy(TxtServidor);
     Label1->setBuddy(TxtDbName);
     lbUsuario->setBuddy(TxtUserId);
