@@ -683,7 +683,9 @@ bool LevelWriter::writeWord(qsizetype i, qsizetype j, bool first, const Node* be
         put(text);
         return true;
     }
-    if (after && after->group && !(before && before->isPunct(u"."))) {
+    // A call whose ")" never came stays as written: its rewrite would close
+    // it, and the engine would run what SQL Server refuses.
+    if (after && after->group && after->closed && !(before && before->isPunct(u"."))) {
         if (const auto call = r_.function(text, *after)) {
             skip(i + 1, j);
             previous_ = after;

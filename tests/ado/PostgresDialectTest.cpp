@@ -55,6 +55,9 @@ TEST(PostgresDialect, RewritesText) {
          "(SELECT a FROM t LIMIT 1) UNION (SELECT b FROM u LIMIT 2)"},
         // Functions and text.
         {"SELECT ISNULL(a, '') + 'x', LEN(b) FROM t", "SELECT COALESCE(a, '') || 'x', LENGTH(RTRIM(b)) FROM t"},
+        // A call left open stays open, for the server to refuse as SQL Server does.
+        {"SELECT LEN(b FROM t", "SELECT LEN(b FROM t"},
+        {"SELECT CHARINDEX('-', d", "SELECT CHARINDEX('-', d"},
         {"SELECT N'Raúl' + N'!'", "SELECT 'Raúl' || '!'"},
         {"SELECT a + b, 1 + 2 FROM t", "SELECT a + b, 1 + 2 FROM t"},
         {"SELECT GETDATE()", "SELECT LOCALTIMESTAMP(3)"},

@@ -86,6 +86,10 @@ TEST(SqliteDialect, RewritesText) {
          "SELECT (SELECT IFNULL(NULLIF(INSTR(SUBSTR(d, cix_s), '-'), 0) + cix_s - 1, 0) FROM (SELECT MAX(INSTR(d, '-') + 1, "
          "1) AS cix_s)) FROM t"},
         {"SELECT LEN FROM t", "SELECT LEN FROM t"},
+        // A call left open stays open, for the engine to refuse as SQL Server does.
+        {"SELECT a FROM t WHERE b = LEN ( 'x'", "SELECT a FROM t WHERE b = LEN ( 'x'"},
+        {"SELECT CHARINDEX('-', d", "SELECT CHARINDEX('-', d"},
+        {"SELECT CONVERT(INT, y", "SELECT CONVERT(INT, y"},
         // DELETE without FROM, the dbo owner
         {"DELETE AUX_MV_APLICACION_TR WHERE IDAPLICACION=5", "DELETE FROM AUX_MV_APLICACION_TR WHERE IDAPLICACION=5"},
         {"DELETE dbo.T WHERE a=1", "DELETE FROM T WHERE a=1"},
