@@ -79,6 +79,14 @@ for t in "${TARGETS[@]}"; do
   esac
   dirs=("$WORK/$t/nuevo" "$corpus")
   [ -d "fuzz/regresiones/$t" ] && dirs+=("fuzz/regresiones/$t")
+  if [ $CI = 1 ]; then
+    # libFuzzer takes a folder's inputs in the order the file system lists
+    # them, which differs between machines and so would the whole run; a
+    # list in a fixed order makes a CI pass the same everywhere.
+    find "${dirs[@]:1}" -type f | LC_ALL=C sort | paste -sd, >"$WORK/$t/semillas"
+    opts+=(-seed_inputs=@"$WORK/$t/semillas")
+    dirs=("$WORK/$t/nuevo")
+  fi
   echo "== $t: $SECONDS_EACH $([ $CI = 1 ] && echo entradas || echo s)"
   start=$(date +%s)
   # The processor time is kept beside the wall time: on a shared machine
