@@ -7,21 +7,8 @@
 #   tests/pg/anulacion-doble.sh CENDRAL-CLI
 set -uo pipefail
 
-CLI=${1:?uso: $0 CENDRAL-CLI}
-if [ -z "${CENDRAL_PG_PARAMETROS:-}" ]; then
-  echo "anulacion-doble: no hay servidor PostgreSQL; ejecútelo con scripts/pg-test.sh" >&2
-  exit 1
-fi
-PG=$CENDRAL_PG_PARAMETROS
-dir=$(mktemp -d)
-export CENDRAL_HOME="$dir/home"
-mkdir -p "$CENDRAL_HOME"
-trap 'rm -rf "$dir"' EXIT
-fallos=0
-falla() {
-  echo "FALLA: $*" >&2
-  fallos=$((fallos + 1))
-}
+GUION=anulacion-doble
+source "$(dirname "$0")/comun.sh" "$@"
 
 "$CLI" demo "$dir/demo.db" 2>/dev/null || { echo "no se creó la demo en archivo" >&2; exit 1; }
 "$CLI" demo --parametros "$PG" 2>"$dir/demo.err" || { cat "$dir/demo.err" >&2; exit 1; }

@@ -8,22 +8,8 @@
 #   tests/pg/cli-equivalencia.sh CENDRAL-CLI
 set -uo pipefail
 
-CLI=${1:?uso: $0 CENDRAL-CLI}
-if [ -z "${CENDRAL_PG_PARAMETROS:-}" ]; then
-  echo "cli-equivalencia: no hay servidor PostgreSQL; ejecútelo con scripts/pg-test.sh" >&2
-  exit 1
-fi
-PG=$CENDRAL_PG_PARAMETROS
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-export CENDRAL_HOME="$dir/home"
-mkdir -p "$CENDRAL_HOME"
-fallos=0
-
-falla() {
-  echo "FALLA: $*" >&2
-  fallos=$((fallos + 1))
-}
+GUION=cli-equivalencia
+source "$(dirname "$0")/comun.sh" "$@"
 
 "$CLI" demo "$dir/demo.db" 2>"$dir/demo-sqlite.err" || falla "demo en archivo: $(cat "$dir/demo-sqlite.err")"
 "$CLI" demo --parametros "$PG" 2>"$dir/demo-pg.err" || falla "demo en PostgreSQL: $(cat "$dir/demo-pg.err")"
