@@ -118,7 +118,9 @@ std::optional<std::vector<TerminoOrden>> terminosOrden(const QString& clausula) 
     for (qsizetype i = desde; i < clausula.size(); ++i) {
         const QChar c = clausula.at(i);
         if (!cierre.isNull()) {
-            if (c == cierre) cierre = QChar();
+            // "]]" is a "]" inside the name, not its end.
+            if (c == QLatin1Char(']') && cierre == c && i + 1 < clausula.size() && clausula.at(i + 1) == c) ++i;
+            else if (c == cierre) cierre = QChar();
         } else if (c == QLatin1Char('[')) {
             cierre = QLatin1Char(']');
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
@@ -139,7 +141,7 @@ std::optional<std::vector<TerminoOrden>> terminosOrden(const QString& clausula) 
 // A column name, bracketed or bare, optionally qualified: its qualifier and its name.
 std::optional<std::pair<QString, QString>> nombreColumna(const QString& expresion) {
     static const QRegularExpression nombre(
-        QStringLiteral("^(?:(\\[[^\\]]+\\]|(?!\\d)[\\w@#$]+)\\s*\\.\\s*)?(\\[[^\\]]+\\]|(?!\\d)[\\w@#$]+)$"));
+        QStringLiteral("^(?:(\\[(?:[^\\]]|\\]\\])+\\]|(?!\\d)[\\w@#$]+)\\s*\\.\\s*)?(\\[(?:[^\\]]|\\]\\])+\\]|(?!\\d)[\\w@#$]+)$"));
     const QRegularExpressionMatch m = nombre.match(expresion);
     if (!m.hasMatch()) return std::nullopt;
     return std::pair{m.captured(1), m.captured(2)};

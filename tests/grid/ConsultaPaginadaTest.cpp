@@ -209,6 +209,9 @@ TEST(ConsultaPaginada, OrderEndedWithTheKey) {
         // Commas inside a bracketed name; a bare name on Oracle.
         {" Order by [A,B] Asc ", "ID", " Order by [A,B] Asc , ID", " Order by Paginacion.[A,B] Asc , Paginacion.ID"},
         {" Order by Nro Asc ", "ID", " Order by Nro Asc , ID", " Order by Paginacion.Nro Asc , Paginacion.ID"},
+        // "]]" is a "]" inside the name: what follows it, a comma and the key's name
+        // included, is still the name, so the key is added.
+        {" Order by [a]], [ID] Desc", "ID", " Order by [a]], [ID] Desc, ID", " Order by Paginacion.[a]], [ID] Desc, Paginacion.ID"},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(ordenConClave(c.orden, c.clave), QString::fromUtf8(c.interno)) << c.orden;
