@@ -76,10 +76,12 @@ bool ordenEnArgumentos(const QList<Token>& tokens) {
         } else {
             Nivel& n = niveles.last();
             const bool palabra = t.kind == Kind::Word;
+            // Only a SELECT that opens the parentheses makes them a sub-select:
+            // one further in is among a function's arguments, which SQL Server refuses.
             if (palabra && n.vacio &&
-                (t.text.compare(u"ORDER", Qt::CaseInsensitive) == 0 || t.text.compare(u"PARTITION", Qt::CaseInsensitive) == 0))
+                (t.text.compare(u"ORDER", Qt::CaseInsensitive) == 0 || t.text.compare(u"PARTITION", Qt::CaseInsensitive) == 0 ||
+                 t.text.compare(u"SELECT", Qt::CaseInsensitive) == 0))
                 n.libre = true;
-            if (palabra && t.text.compare(u"SELECT", Qt::CaseInsensitive) == 0) n.libre = true;
             n.vacio = false;
         }
         anterior = t.text;

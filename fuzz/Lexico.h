@@ -20,8 +20,8 @@ bool parentesisCerrados(const QList<ado::sql::Token>& tokens);
 // rewrites may read differently on a second pass.
 bool topFueraDeLugar(const QList<ado::sql::Token>& tokens);
 
-// An ORDER BY or GROUP BY inside parentheses that neither open with it (OVER,
-// WITHIN GROUP) nor hold a SELECT before it: a function's argument list, where
+// An ORDER BY or GROUP BY inside parentheses that open neither with it (OVER,
+// WITHIN GROUP) nor with a SELECT (a sub-select): a function's argument list, where
 // SQL Server takes none and SQLite none in the functions the rewrites write
 // (INSTR, SUBSTR, two-argument MAX). A rewrite that splits the arguments reads
 // the terms differently from one that reads them as one list.
