@@ -372,9 +372,13 @@ bool LevelWriter::orderTerm(const Node& x, const Node* before) {
         term_ = Term::Done;
         return false;
     }
+    // The first word of another statement too: SQL Server runs one written
+    // right after the ORDER BY without a ";".
     static const QStringList ends = {QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"), QStringLiteral("FOR"),
                                      QStringLiteral("OPTION"), QStringLiteral("HAVING"), QStringLiteral("ORDER"),
-                                     QStringLiteral("UNION"),  QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT")};
+                                     QStringLiteral("UNION"),  QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
+                                     QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                     QStringLiteral("DELETE")};
     if (x.isPunct(u";") || (x.is(Kind::Word) && ends.contains(x.token.text, Qt::CaseInsensitive))) {
         closeTerm();
         term_ = Term::None;

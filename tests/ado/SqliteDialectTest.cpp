@@ -68,6 +68,10 @@ TEST(SqliteDialect, RewritesText) {
         // What the rewrite adds never runs into the word after it.
         {"SELECT a FROM t WHERE a='x'AND b=1 ORDER BY [a]DESC, b",
          "SELECT a FROM t WHERE a='x' COLLATE NOCASE AND b=1 ORDER BY \"a\" COLLATE NOCASE DESC, b COLLATE NOCASE"},
+        // An order ends where the next statement begins.
+        {"SELECT a FROM t ORDER BY a SELECT TOP 1 * FROM T UNION SELECT * FROM U",
+         "SELECT a FROM t ORDER BY a COLLATE NOCASE SELECT * FROM (SELECT * FROM T LIMIT 1) UNION SELECT * FROM U"},
+        {"SELECT a FROM t GROUP BY a\nUPDATE T SET b = 1", "SELECT a FROM t GROUP BY a COLLATE NOCASE\nUPDATE T SET b = 1"},
         {"SELECT TOP 10 * FROM [A]SELECT TOP 2 * FROM T UNION SELECT * FROM U",
          "SELECT * FROM \"A\" LIMIT 10 SELECT * FROM (SELECT * FROM T LIMIT 2) UNION SELECT * FROM U"},
         // CONVERT
