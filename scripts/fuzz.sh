@@ -24,6 +24,10 @@ fi
 # so that a pass is the same on a fast machine and a slow one.
 SECONDS_EACH=${1:-$([ $CI = 1 ] && echo 20000 || echo 60)}
 shift || true
+if ! [[ $SECONDS_EACH =~ ^[0-9]+$ ]]; then
+  echo "scripts/fuzz.sh: «$SECONDS_EACH» no es un número; uso: scripts/fuzz.sh [--ci] [NÚMERO] [OBJETIVO...]" >&2
+  exit 2
+fi
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 ROOT=$PWD
 

@@ -285,6 +285,8 @@ private:
     QStringList tables_;
 };
 
+bool isOwner(const QList<Node>& n, qsizetype i, const Node* before);
+
 class Rewriter {
 public:
     Rewriter(const NameLookup& catalogue, const UniqueKeyCheck& uniqueKey, OwnNames own)
@@ -365,8 +367,11 @@ QString Rewriter::charIndex(const QList<QList<Node>>& args) const {
 std::optional<QString> Rewriter::convert(const QList<QList<Node>>& args) const {
     if (args.size() != 2 && args.size() != 3) return std::nullopt;
     QList<const Node*> type;
-    for (const Node& n : args[0]) {
-        if (n.significant()) type.append(&n);
+    // dbo.varchar is varchar, as dbo.T is T everywhere else in the statement.
+    qsizetype k = nextSignificant(args[0], 0);
+    if (k < args[0].size() && isOwner(args[0], k, nullptr)) k += 2;
+    for (; k < args[0].size(); ++k) {
+        if (args[0][k].significant()) type.append(&args[0][k]);
     }
     if (type.isEmpty() || type.size() > 2 || !type[0]->is(Kind::Word) || (type.size() == 2 && !type[1]->group))
         return std::nullopt;

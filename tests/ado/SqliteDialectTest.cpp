@@ -82,6 +82,7 @@ TEST(SqliteDialect, RewritesText) {
         {"SELECT CONVERT(VARCHAR(10), f, 120), CONVERT(NVARCHAR, ISNULL(a, 0)), CONVERT(DATETIME, '31/12/2025', 103)",
          "SELECT SUBSTR(strftime('%Y-%m-%d %H:%M:%S', f), 1, 10), CAST(IFNULL(a, 0) AS TEXT), datetime('2025-12-31')"},
         {"SELECT CONVERT(XML, x) FROM T", "SELECT CONVERT(XML, x) FROM T"},
+        {"SELECT CONVERT(dbo.varchar(6), f) FROM T", "SELECT SUBSTR(CAST(f AS TEXT), 1, 6) FROM T"},
         // Functions
         {"SELECT LEN(a), ISNULL(b,0), SUBSTRING(c,1,2), GETDATE(), CHARINDEX('-', d) FROM t",
          "SELECT LENGTH(RTRIM(a)), IFNULL(b,0), SUBSTR(c,1,2), datetime('now','localtime'), INSTR(d, '-') FROM t"},
