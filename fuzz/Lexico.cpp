@@ -56,11 +56,25 @@ bool topFueraDeLugar(const QList<Token>& tokens) {
 
 bool ordenEnArgumentos(const QList<Token>& tokens) {
     struct Nivel {
-        bool vacio = true;   // nothing significant read yet inside these parentheses
-        bool libre = false;  // a SELECT read, or a window's ORDER or PARTITION opened them
+        bool vacio = true;     // nothing significant read yet inside these parentheses
+        bool libre = false;    // a sub-select's SELECT, or a window's ORDER or PARTITION, opened them
+        bool llamada = false;  // they follow a function's name: a SELECT there is an argument
+    };
+    // The words after which parentheses may hold a sub-select; after any
+    // other word they are a call's arguments, and SQL Server wants a
+    // sub-select among them in parentheses of its own.
+    static const QStringList antesDeSubconsulta = {
+        QStringLiteral("IN"),   QStringLiteral("EXISTS"), QStringLiteral("ANY"),    QStringLiteral("ALL"),
+        QStringLiteral("SOME"), QStringLiteral("FROM"),   QStringLiteral("JOIN"),   QStringLiteral("APPLY"),
+        QStringLiteral("AS"),   QStringLiteral("UNION"),  QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
+        QStringLiteral("WHERE"), QStringLiteral("AND"),   QStringLiteral("OR"),     QStringLiteral("NOT"),
+        QStringLiteral("ON"),   QStringLiteral("WHEN"),   QStringLiteral("THEN"),   QStringLiteral("ELSE"),
+        QStringLiteral("SELECT"), QStringLiteral("HAVING"), QStringLiteral("SET"),  QStringLiteral("VALUES"),
+        QStringLiteral("BY"),   QStringLiteral("DISTINCT"), QStringLiteral("TOP"),  QStringLiteral("CASE"),
     };
     QList<Nivel> niveles(1);
     QString anterior;
+    Kind tipoAnterior = Kind::Space;
     for (const Token& t : tokens) {
         if (t.kind == Kind::Space || t.kind == Kind::Comment) continue;
         const bool tras = anterior.compare(u"ORDER", Qt::CaseInsensitive) == 0 ||
@@ -70,21 +84,24 @@ bool ordenEnArgumentos(const QList<Token>& tokens) {
             return true;
         if (t.kind == Kind::Punct && t.text == u"(") {
             niveles.last().vacio = false;
-            niveles.append(Nivel{});
+            Nivel nuevo;
+            nuevo.llamada = tipoAnterior == Kind::Word && !antesDeSubconsulta.contains(anterior, Qt::CaseInsensitive);
+            niveles.append(nuevo);
         } else if (t.kind == Kind::Punct && t.text == u")") {
             if (niveles.size() > 1) niveles.removeLast();
         } else {
             Nivel& n = niveles.last();
             const bool palabra = t.kind == Kind::Word;
-            // Only a SELECT that opens the parentheses makes them a sub-select:
-            // one further in is among a function's arguments, which SQL Server refuses.
+            // Only a SELECT that opens parentheses a call did not open makes them
+            // a sub-select: one further in, or a call's, is among its arguments.
             if (palabra && n.vacio &&
                 (t.text.compare(u"ORDER", Qt::CaseInsensitive) == 0 || t.text.compare(u"PARTITION", Qt::CaseInsensitive) == 0 ||
-                 t.text.compare(u"SELECT", Qt::CaseInsensitive) == 0))
+                 (!n.llamada && t.text.compare(u"SELECT", Qt::CaseInsensitive) == 0)))
                 n.libre = true;
             n.vacio = false;
         }
         anterior = t.text;
+        tipoAnterior = t.kind;
     }
     return false;
 }

@@ -21,7 +21,8 @@ bool parentesisCerrados(const QList<ado::sql::Token>& tokens);
 bool topFueraDeLugar(const QList<ado::sql::Token>& tokens);
 
 // An ORDER BY or GROUP BY inside parentheses that open neither with it (OVER,
-// WITHIN GROUP) nor with a SELECT (a sub-select): a function's argument list, where
+// WITHIN GROUP) nor with the SELECT of a sub-select (parentheses after a
+// function's name are its arguments even so): a function's argument list, where
 // SQL Server takes none and SQLite none in the functions the rewrites write
 // (INSTR, SUBSTR, two-argument MAX). A rewrite that splits the arguments reads
 // the terms differently from one that reads them as one list.

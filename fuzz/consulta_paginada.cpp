@@ -200,8 +200,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // another word (an alias WHEREONESLOG) would be taken for the clause.
         static const QStringList clausulas = {QStringLiteral("WHERE"), QStringLiteral("ORDER"), QStringLiteral("FROM")};
         const bool clausula = t.kind == Kind::Word && clausulas.contains(t.text, Qt::CaseInsensitive);
-        if (clausula &&
-            (i == 0 || i + 1 >= tokens.size() || tokens[i - 1].kind != Kind::Space || tokens[i + 1].kind != Kind::Space))
+        if (clausula && (i == 0 || i + 1 >= tokens.size() || tokens[i - 1].kind != Kind::Space ||
+                         tokens[i + 1].kind != Kind::Space || !tokens[i - 1].text.endsWith(u' ') ||
+                         !tokens[i + 1].text.startsWith(u' ')))
             return 0;
         for (const QString& c : clausulas)
             if (!clausula && t.text.contains(c, Qt::CaseInsensitive)) return 0;
