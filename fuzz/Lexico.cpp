@@ -106,6 +106,19 @@ bool ordenEnArgumentos(const QList<Token>& tokens) {
     return false;
 }
 
+bool tranRepetido(const QList<Token>& tokens) {
+    const auto tran = [](const QString& w) {
+        return w.compare(u"TRAN", Qt::CaseInsensitive) == 0 || w.compare(u"TRANSACTION", Qt::CaseInsensitive) == 0;
+    };
+    QString anterior;
+    for (const Token& t : tokens) {
+        if (t.kind == Kind::Space || t.kind == Kind::Comment) continue;
+        if (t.kind == Kind::Word && tran(t.text) && tran(anterior)) return true;
+        anterior = t.text;
+    }
+    return false;
+}
+
 QStringList literales(const QList<Token>& tokens) {
     QStringList l;
     for (const Token& t : tokens)

@@ -28,6 +28,10 @@ bool topFueraDeLugar(const QList<ado::sql::Token>& tokens);
 // the terms differently from one that reads them as one list.
 bool ordenEnArgumentos(const QList<ado::sql::Token>& tokens);
 
+// TRAN or TRANSACTION right after another: both are reserved words, never a
+// transaction's name, so "BEGIN TRAN TRAN x" is refused by SQL Server.
+bool tranRepetido(const QList<ado::sql::Token>& tokens);
+
 // The contents of the string literals and of the names (brackets or double quotes), in order.
 QStringList literales(const QList<ado::sql::Token>& tokens);
 QStringList nombres(const QList<ado::sql::Token>& tokens);

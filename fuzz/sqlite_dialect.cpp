@@ -135,21 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // plain rewrite would change; a statement cut short (a "(" without its
     // ")") or with a TOP out of place is refused by both engines, rewritten
     // or not; an ordering among a function's arguments is refused by SQL
-    // Server, and by SQLite in the functions the rewrite writes.
-    // TRAN and TRANSACTION are reserved words, never a transaction's name:
-    // "BEGIN TRAN TRAN x" is refused by SQL Server.
-    bool tranDoble = false;
-    QString previa;
-    for (const Token& t : tokens) {
-        if (t.kind == Kind::Space || t.kind == Kind::Comment) continue;
-        const bool tran = t.kind == Kind::Word && (t.text.compare(u"TRAN", Qt::CaseInsensitive) == 0 ||
-                                                   t.text.compare(u"TRANSACTION", Qt::CaseInsensitive) == 0);
-        tranDoble = tranDoble || (tran && (previa.compare(u"TRAN", Qt::CaseInsensitive) == 0 ||
-                                           previa.compare(u"TRANSACTION", Qt::CaseInsensitive) == 0));
-        previa = t.text;
-    }
+    // Server, and by SQLite in the functions the rewrite writes, as is a
+    // TRAN taken for a transaction's name.
     if (fuzz::parentesisCerrados(tokens) && !fuzz::topFueraDeLugar(tokens) && !fuzz::ordenEnArgumentos(tokens) &&
-        !tranDoble) {
+        !fuzz::tranRepetido(tokens)) {
         const QString otraVez = ado::toSqliteDialect(plana);
         COMPROBAR(otraVez == plana, entrada + QStringLiteral("\n=> ") + plana + QStringLiteral("\n=> ") + otraVez);
     }
